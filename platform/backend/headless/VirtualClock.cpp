@@ -1,0 +1,30 @@
+#include "platform/backend/headless/VirtualClock.h"
+
+#include <algorithm>
+
+#include "platform/classes/TimerQueue.h"
+#include "platform/rtl/Clock.h"
+
+namespace nuv {
+
+TVirtualClock::TVirtualClock(int64_t start) : FNow(start)
+{
+    SetClockSource([this] { return FNow; });
+}
+
+TVirtualClock::~TVirtualClock() { SetClockSource({}); }
+
+int TVirtualClock::Advance(int64_t ms)
+{
+    const int64_t target = FNow + std::max<int64_t>(ms, 0);
+    auto& queue = TTimerQueue::Instance();
+    int fired = 0;
+    for (auto due = queue.NextDue(); due && *due <= target; due = queue.NextDue()) {
+        FNow = std::max(FNow, *due);
+        fired += queue.FireDue(FNow);
+    }
+    FNow = target;
+    return fired;
+}
+
+}  // namespace nuv

@@ -1,0 +1,37 @@
+#pragma once
+// Method events: a callback bound to an object. Calling an unassigned event
+// does nothing, so a component fires its events without checking them.
+#include <functional>
+#include <utility>
+
+namespace nuv {
+
+class TObject;
+
+template <typename... Args>
+class TMethod {
+public:
+    TMethod() = default;
+    TMethod(std::nullptr_t) {}
+    template <typename Fn, typename = std::enable_if_t<std::is_invocable_v<Fn, Args...>>>
+    TMethod(Fn fn) : FFn(std::move(fn)) {}
+    template <typename T>
+    TMethod(T* object, void (T::*method)(Args...))
+        : FFn([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); })
+    {
+    }
+
+    explicit operator bool() const { return static_cast<bool>(FFn); }
+    void operator()(Args... args) const
+    {
+        if (FFn)
+            FFn(std::forward<Args>(args)...);
+    }
+
+private:
+    std::function<void(Args...)> FFn;
+};
+
+using TNotifyEvent = TMethod<TObject*>;
+
+}  // namespace nuv

@@ -1,0 +1,53 @@
+#pragma once
+// Device contexts, bitmaps and palettes behind handles, as the components use
+// them: a memory context with a bitmap selected into it is a surface a canvas
+// can draw on. The owner of a handle deletes it.
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/PixelBuffer.h"
+
+namespace nuv {
+
+using BOOL = int;
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+
+struct TGdiObject {
+    virtual ~TGdiObject() = default;
+};
+using HGDIOBJ = TGdiObject*;
+
+struct TBitmapObject : TGdiObject {
+    TPixelBuffer Buffer;
+};
+using HBITMAP = TBitmapObject*;
+
+struct TPaletteObject : TGdiObject {
+    std::vector<TColor> Entries;
+};
+using HPALETTE = TPaletteObject*;
+
+// A drawing context: where its canvas draws (the selected bitmap), with an
+// origin and clip rectangles in the bitmap's coordinates. An empty clip list
+// means the whole bitmap.
+struct TDeviceContext {
+    HBITMAP Bitmap = nullptr;
+    HPALETTE Palette = nullptr;
+    TPoint Origin;
+    std::vector<TRect> Clip;
+    TBitmapObject StockBitmap;  // selected in a new context: 1 x 1
+
+    TPixelBuffer* Target() { return Bitmap ? &Bitmap->Buffer : nullptr; }
+};
+using HDC = TDeviceContext*;
+
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// Selects a bitmap into a context; returns the one it replaces.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+BOOL DeleteObject(HGDIOBJ object);
+
+}  // namespace nuv

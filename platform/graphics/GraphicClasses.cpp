@@ -1,0 +1,15 @@
+#include "platform/graphics/GraphicClasses.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace nuv {
+
+std::unique_ptr<TGraphic> NewGraphicOfClass(const std::string& className)
+{
+    if (className == "TBitmap")
+        return std::make_unique<TBitmap>();
+    throw EInvalidGraphic("Unknown picture class " + className);
+}
+
+}  // namespace nuv
