@@ -49,18 +49,24 @@ void TNuvStorage::SetStoragePath(const std::string& Value)
         FStream.reset();
 }
 
-// Reads the header at the stream's position. A header cut short by the end
-// of the file, or one whose link does not lead past itself (the search
-// would go round for ever), ends the search: a broken chain.
-void TNuvStorage::ReadHeader()
+// Reads the header at the stream's position; false at the very end of the
+// file. A header cut short by the end of the file, or one whose link does
+// not lead past itself (the search would go round for ever), is a broken
+// chain. Ending on a failed read instead of asking for the file's size
+// first keeps a lookup at one system call per entry.
+bool TNuvStorage::ReadHeader()
 {
     int64_t start = FStream->Position();
     TResHeader header{};
-    if (FStream->Read(&header, kHeaderSize) != kHeaderSize)
+    int64_t got = FStream->Read(&header, kHeaderSize);
+    if (got == 0)
+        return false;
+    if (got != kHeaderSize)
         throw EBrokenChain{};
     FHeader = header;
     if (FHeader.NextOffset < start + kHeaderSize)
         throw EBrokenChain{};
+    return true;
 }
 
 void TNuvStorage::LocateResource(const std::string& Name)
@@ -71,11 +77,6 @@ void TNuvStorage::LocateResource(const std::string& Name)
         return;
     }
     try {
-        int64_t size = FStream->Size();
-        if (size == 0) {
-            ErrorCode = 5;
-            return;
-        }
         try {
             FStream->Seek(0, soBeginning);
         } catch (const Exception&) {
@@ -83,19 +84,20 @@ void TNuvStorage::LocateResource(const std::string& Name)
             return;
         }
         const std::string wanted = UpperCaseAscii(Name);
-        while (true) {
-            ReadHeader();
+        // An empty file, and a link to the end of the file or past it, end
+        // the search with "not found".
+        while (ReadHeader()) {
             // A length above the field's 23 bytes is cut to the field.
             size_t length = std::min<size_t>(FHeader.ResNameLength, kNameField);
             if (length == wanted.size() && UpperCaseAscii(std::string(FHeader.ResName, length)) == wanted) {
                 FResSize = static_cast<int32_t>(FHeader.NextOffset - FStream->Position());
                 return;
             }
-            if (FStream->Seek(FHeader.NextOffset, soBeginning) >= size) {
-                ErrorCode = 5;
-                break;
-            }
+            FStream->Seek(FHeader.NextOffset, soBeginning);
         }
+        ErrorCode = 5;
+        if (FStream->Position() == 0)
+            return;  // an empty file leaves ResSize as it was
     } catch (...) {
         // Every failure inside a lookup becomes a code, whatever raised it.
         ErrorCode = 3;

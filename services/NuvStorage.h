@@ -41,7 +41,7 @@ public:
     uint8_t ErrorCode = 0;
 
 private:
-    void ReadHeader();
+    bool ReadHeader();
 
     std::string FStoragePath;
     int32_t FResSize = 0;

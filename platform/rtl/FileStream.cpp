@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/rtl/SysUtils.h"
@@ -81,13 +82,14 @@ int64_t TFileStream::Read(void* buffer, int64_t count)
     int64_t done = 0;
     auto* bytes = static_cast<uint8_t*>(buffer);
     while (done < count) {
-        ssize_t n = ::read(FHandle, bytes + done, static_cast<size_t>(count - done));
+        ssize_t n = ::pread(FHandle, bytes + done, static_cast<size_t>(count - done), FPosition + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += n;
     }
+    FPosition += done;
     return done;
 }
 
@@ -96,23 +98,26 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
     int64_t done = 0;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     while (done < count) {
-        ssize_t n = ::write(FHandle, bytes + done, static_cast<size_t>(count - done));
+        ssize_t n = ::pwrite(FHandle, bytes + done, static_cast<size_t>(count - done), FPosition + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += n;
     }
+    FPosition += done;
     return done;
 }
 
+// The position is kept here and every transfer names it (pread/pwrite), so
+// seeking costs no system call: a storage lookup seeks once per entry.
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
-    off_t position = ::lseek(FHandle, static_cast<off_t>(offset), whence);
-    if (position < 0)
-        throw EStreamError(Reason("Cannot seek in", FFileName, errno));
-    return position;
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : Size();
+    if (offset > 0 ? base > INT64_MAX - offset : base + offset < 0)
+        throw EStreamError("Invalid stream position in \"" + FFileName + "\"");
+    FPosition = base + offset;
+    return FPosition;
 }
 
 int64_t TFileStream::Size()

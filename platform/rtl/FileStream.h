@@ -42,6 +42,7 @@ public:
 private:
     std::string FFileName;
     int FHandle = -1;
+    int64_t FPosition = 0;
 };
 
 }  // namespace nuv
