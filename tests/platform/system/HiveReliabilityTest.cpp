@@ -1,0 +1,134 @@
+// The hive under other processes: concurrent writers, a writer killed in
+// the middle, a file the process may not write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include "platform/system/Registry.h"
+#include "services/NuvRegValue.h"
+#include "tests/platform/system/ScratchDir.h"
+
+using namespace nuv;
+
+namespace {
+
+// Writes "<prefix><i>" = i for i in [0, count), reporting each committed
+// write on fd (when given). Runs in a forked child; never returns.
+[[noreturn]] void WriterProcess(const std::string& prefix, int count, int fd)
+{
+    THive::Release();  // the parent's connection is not ours
+    TRegistry reg;
+    bool ok = reg.OpenKey("\\Race", true);
+    for (int i = 0; ok && i < count; ++i) {
+        try {
+            reg.WriteInteger(prefix + std::to_string(i), i);
+        } catch (const Exception&) {
+            ok = false;
+            break;
+        }
+        if (fd >= 0 && ::write(fd, &i, sizeof i) != sizeof i)
+            ok = false;
+    }
+    ::_exit(ok ? 0 : 1);
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST(HiveReliability, TwoWritersLoseNothing)
+{
+    nuv::test::TScratchHive hive;
+    pid_t a = ::fork();
+    if (a == 0)
+        WriterProcess("a", 1000, -1);
+    pid_t b = ::fork();
+    if (b == 0)
+        WriterProcess("b", 1000, -1);
+    EXPECT_EQ(WaitFor(a), 0);
+    EXPECT_EQ(WaitFor(b), 0);
+
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Race", false));
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(reg.ReadInteger("a" + std::to_string(i)), i);
+        ASSERT_EQ(reg.ReadInteger("b" + std::to_string(i)), i);
+    }
+}
+
+TEST(HiveReliability, AWriterKilledMidLoopKeepsEveryCommittedValue)
+{
+    nuv::test::TScratchHive hive;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(pipeFds[0]);
+        WriterProcess("k", 1000000, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    int last = -1, next = 0;
+    while (last < 200 && ::read(pipeFds[0], &next, sizeof next) == sizeof next)
+        last = next;
+    ::kill(writer, SIGKILL);
+    WaitFor(writer);
+    ::close(pipeFds[0]);
+    ASSERT_GE(last, 200);
+
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Race", false));
+    for (int i = 0; i <= last; ++i)
+        ASSERT_EQ(reg.ReadInteger("k" + std::to_string(i)), i);
+}
+
+// The child cannot write the hive file: as root it drops to an unprivileged
+// user, since root writes read-only files. A WAL hive that cannot be
+// written cannot be read either, so the provider's open fails through its
+// event and the values live on in memory.
+TEST(HiveReliability, AReadOnlyHiveFailsThroughTheEventsAndTheProgramGoesOn)
+{
+    nuv::test::TScratchHive hive;
+    {
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("SoftWare\\NuvBrikko", true));
+        reg.WriteInteger("Scores", 12);
+    }
+    THive::Release();
+    ::chmod(hive.Dir().Path().c_str(), 0755);
+    ::chmod(hive.Path().c_str(), 0444);
+    std::vector<uint8_t> before = nuv::test::ReadBytes(hive.Path());
+
+    pid_t child = ::fork();
+    if (child == 0) {
+        THive::Release();
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        TNuvRegProvider provider(nullptr);
+        TNuvRegValue value(nullptr);
+        int openErrors = 0;
+        provider.OnOpenError = [&] { ++openErrors; };
+        provider.SetOpened(true);
+        provider.SetKeyName("SoftWare\\NuvBrikko");
+        value.SetRegProvider(&provider);
+        value.SetValueName("Scores");
+        value.SetValueType(vtInteger);
+        value.SetData(Variant(99));
+        bool ok = openErrors == 1 && !provider.Opened() && value.Data() == Variant(99);
+        ::_exit(ok ? 0 : 20);
+    }
+    int status = WaitFor(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(nuv::test::ReadBytes(hive.Path()), before);
+}
