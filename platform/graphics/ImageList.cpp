@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/graphics/BmpCodec.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/SysUtils.h"
+
 namespace nuv {
 
 TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
@@ -77,6 +81,120 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const
         return;
     bitmap->Pixels() = FImages[static_cast<size_t>(index)].Pixels;
     bitmap->PixelsChanged();
+}
+
+namespace {
+
+constexpr uint16_t kStreamVersion = 0x0101;
+constexpr uint16_t kFlagMask = 0x0001;
+constexpr uint16_t kStreamFlags = 0x10FF;  // masked, device-dependent colour
+constexpr int kImagesPerRow = 4;
+constexpr int kHeaderSize = 28;
+constexpr int kTrailerSize = 22;
+constexpr int kMaxSide = 256;
+constexpr int kMaxCapacity = 4096;
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+void Put16(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+[[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Image list is not valid: ") + why); }
+
+// True when the first count images of w x h pixels all lie inside the bitmap.
+bool HoldsImages(const TPixelBuffer& bitmap, int count, int w, int h)
+{
+    int columns = std::min(count, kImagesPerRow);
+    int rows = (count + kImagesPerRow - 1) / kImagesPerRow;
+    return columns * w <= bitmap.Width && rows * h <= bitmap.Height;
+}
+
+}  // namespace
+
+void TImageList::ReadData(TStream& stream)
+{
+    uint8_t h[kHeaderSize];
+    stream.ReadBuffer(h, kHeaderSize);
+    if (h[0] != 'I' || h[1] != 'L' || U16(h + 2) != kStreamVersion)
+        Invalid("header");
+    int count = U16(h + 4);
+    int capacity = U16(h + 6);
+    int allocBy = U16(h + 8);
+    int width = U16(h + 10);
+    int height = U16(h + 12);
+    bool masked = (U16(h + 18) & kFlagMask) != 0;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || count > capacity || capacity > kMaxCapacity)
+        Invalid("header");
+
+    TBmpImage colour = ReadBmp(stream);
+    TBmpImage mask;
+    if (masked)
+        mask = ReadBmp(stream);
+    uint8_t trailer[kTrailerSize];
+    stream.ReadBuffer(trailer, kTrailerSize);
+    if (!HoldsImages(colour.Pixels, count, width, height) || (masked && !HoldsImages(mask.Pixels, count, width, height)))
+        Invalid("bitmap too small");
+
+    TImageList loaded(nullptr);
+    loaded.FWidth = width;
+    loaded.FHeight = height;
+    for (int k = 0; k < count; ++k) {
+        int left = k % kImagesPerRow * width;
+        int top = k / kImagesPerRow * height;
+        TPixelBuffer piece;
+        piece.Resize(width, height);
+        std::vector<uint8_t> transparent(size_t(width) * size_t(height), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                piece.Row(y)[x] = colour.Pixels.Row(top + y)[left + x];
+                if (masked)
+                    transparent[size_t(y) * size_t(width) + size_t(x)] = (mask.Pixels.Row(top + y)[left + x] & 0xFFFFFFu) != 0;
+            }
+        loaded.AddPixels(piece, transparent);
+    }
+    FWidth = width;
+    FHeight = height;
+    FAllocBy = std::max(allocBy, 1);
+    FImages = std::move(loaded.FImages);
+}
+
+void TImageList::WriteData(TStream& stream) const
+{
+    int count = Count();
+    int capacity = count + FAllocBy;
+    int rows = (capacity + kImagesPerRow - 1) / kImagesPerRow;
+    TPixelBuffer colour, mask;
+    colour.Resize(kImagesPerRow * FWidth, rows * FHeight, 0);
+    mask.Resize(kImagesPerRow * FWidth, rows * FHeight, 0xFFFFFFFFu);  // unused slots: transparent
+    for (int k = 0; k < count; ++k) {
+        const Entry& entry = FImages[size_t(k)];
+        int left = k % kImagesPerRow * FWidth;
+        int top = k / kImagesPerRow * FHeight;
+        for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x) {
+                colour.Row(top + y)[left + x] = entry.Pixels.Row(y)[x];
+                bool clear = entry.Transparent[size_t(y) * size_t(FWidth) + size_t(x)] != 0;
+                mask.Row(top + y)[left + x] = clear ? 0xFFFFFFFFu : 0xFF000000u;
+            }
+    }
+    uint8_t h[kHeaderSize] = {'I', 'L'};
+    Put16(h + 2, kStreamVersion);
+    Put16(h + 4, uint32_t(count));
+    Put16(h + 6, uint32_t(capacity));
+    Put16(h + 8, uint32_t(FAllocBy));
+    Put16(h + 10, uint32_t(FWidth));
+    Put16(h + 12, uint32_t(FHeight));
+    std::fill(h + 14, h + 18, 0xFF);  // no background colour
+    Put16(h + 18, kStreamFlags);
+    std::fill(h + 20, h + 28, 0xFF);  // no overlay images
+    stream.WriteBuffer(h, kHeaderSize);
+    WriteBmp(stream, colour, pf32bit, {});
+    WriteBmp(stream, mask, pf1bit, {clBlack, clWhite});
+    uint8_t trailer[kTrailerSize] = {};
+    stream.WriteBuffer(trailer, kTrailerSize);
 }
 
 }  // namespace nuv

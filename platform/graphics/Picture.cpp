@@ -1,6 +1,8 @@
 #include "platform/graphics/Picture.h"
 
 #include "platform/graphics/GraphicClasses.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace nuv {
 
@@ -54,6 +56,51 @@ void TPicture::Assign(const TPersistent* Source)
     std::unique_ptr<TGraphic> copy = NewGraphicOfClass(graphic->ClassName());
     copy->Assign(graphic);
     SetGraphic(std::move(copy));
+}
+
+void TPicture::ReadData(TStream& stream)
+{
+    uint8_t nameLength = 0;
+    stream.ReadBuffer(&nameLength, 1);
+    if (nameLength == 0) {
+        SetGraphic(nullptr);
+        return;
+    }
+    std::string className(nameLength, '\0');
+    stream.ReadBuffer(className.data(), nameLength);
+    std::unique_ptr<TGraphic> graphic = NewGraphicOfClass(className);
+    uint8_t sizeBytes[4];
+    stream.ReadBuffer(sizeBytes, 4);
+    uint32_t size = uint32_t(sizeBytes[0]) | (uint32_t(sizeBytes[1]) << 8) | (uint32_t(sizeBytes[2]) << 16)
+        | (uint32_t(sizeBytes[3]) << 24);
+    if (size > stream.Size() - stream.Position())
+        throw EInvalidGraphic("Picture data ends early");
+    // The graphic reads its file from a copy of exactly its own bytes, so it
+    // can neither run past them nor leave the stream short of them.
+    std::vector<uint8_t> file(size);
+    stream.ReadBuffer(file.data(), size);
+    TMemoryStream fileStream(std::move(file));
+    graphic->LoadFromStream(fileStream);
+    SetGraphic(std::move(graphic));
+}
+
+void TPicture::WriteData(TStream& stream) const
+{
+    if (!FGraphic) {
+        uint8_t zero = 0;
+        stream.WriteBuffer(&zero, 1);
+        return;
+    }
+    std::string className = FGraphic->ClassName();
+    TMemoryStream file;
+    FGraphic->SaveToStream(file);
+    uint8_t nameLength = static_cast<uint8_t>(className.size());
+    uint32_t size = static_cast<uint32_t>(file.Size());
+    uint8_t sizeBytes[4] = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+    stream.WriteBuffer(&nameLength, 1);
+    stream.WriteBuffer(className.data(), nameLength);
+    stream.WriteBuffer(sizeBytes, 4);
+    stream.WriteBuffer(file.Memory(), size);
 }
 
 }  // namespace nuv

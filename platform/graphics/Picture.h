@@ -24,6 +24,14 @@ public:
     // Copies another picture's graphic, or a graphic (null empties).
     void Assign(const TPersistent* Source) override;
 
+    // The form a window design stores a picture in: a byte with the length
+    // of the class name, the class name ("TBitmap", "TJPEGImage"), a 4-byte
+    // little-endian byte count and the picture's file. An empty picture is a
+    // single zero byte. A bad stream raises EInvalidGraphic or EReadError and
+    // leaves the picture as it was.
+    void ReadData(TStream& stream);
+    void WriteData(TStream& stream) const;
+
     std::function<void()> OnChange;
 
 private:

@@ -1,0 +1,17 @@
+// Fuzzes the JPEG decoder: any input either decodes or raises EInvalidGraphic,
+// and libjpeg never ends the process.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/JPEGImage.h"
+#include "platform/rtl/SysUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    nuv::TJPEGImage jpeg;
+    try {
+        jpeg.LoadFromBytes(data, size);
+    } catch (const nuv::EInvalidGraphic&) {
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Fuzzes the picture stream form (class name, length, file) and both
+// picture readers behind it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/Picture.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/SysUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    nuv::TMemoryStream stream(std::vector<uint8_t>(data, data + size));
+    nuv::TPicture picture;
+    try {
+        picture.ReadData(stream);
+        nuv::TMemoryStream out;
+        picture.WriteData(out);
+    } catch (const nuv::Exception&) {
+    }
+    return 0;
+}

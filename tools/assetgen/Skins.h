@@ -1,0 +1,20 @@
+#pragma once
+// The skin pictures of the three windows, each in its three looks.
+#include <string>
+
+#include "tools/assetgen/Lettering.h"
+#include "tools/assetgen/Raster.h"
+
+namespace nuv::art {
+
+struct TSkinLooks {
+    TImage Normal, Pressed, Active;
+};
+
+// The marbled, glossy surface shared by every skin.
+TRgb Marble(float x, float y, float scale, uint32_t seed);
+
+TSkinLooks MainSkin(const TTypeface& title);
+TSkinLooks SmallSkin(const TTypeface& title, const std::string& caption, const TRect& button);
+
+}  // namespace nuv::art
