@@ -1,14 +1,11 @@
 #include "platform/gdi/Region.h"
 
-#include <cmath>
-#include <cstdint>
+#include "platform/graphics/EllipseSpans.h"
 
 // The set algebra is pixman's; this file only turns shapes into boxes.
 namespace nuv {
 
 namespace {
-
-using Wide = __int128;
 
 pixman_box32_t Box(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 
@@ -26,50 +23,18 @@ HRGN FromBoxes(const std::vector<pixman_box32_t>& boxes)
     return rgn;
 }
 
-// Largest m >= 0 with m * m <= n.
-int64_t ISqrt(int64_t n)
-{
-    auto m = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
-    while (m > 0 && m * m > n)
-        --m;
-    while ((m + 1) * (m + 1) <= n)
-        ++m;
-    return m;
-}
-
-// Half the widest span of row `row` in doubled units: the largest |2x + 1 - (l + r)|
-// whose pixel centre lies inside the rounded rectangle W x H with corner
-// ellipse ew x eh. Working in doubled integer units keeps every row exact and
-// the shape symmetric left-right and top-bottom.
-int64_t RowReach(int64_t w, int64_t h, int64_t ew, int64_t eh, int64_t row)
-{
-    int64_t dy = std::abs(2 * row + 1 - h);
-    int64_t qy = std::max<int64_t>(0, dy - (h - eh));
-    Wide budget = Wide(ew) * ew * eh * eh - Wide(qy) * qy * ew * ew;
-    if (budget < 0)
-        return -1;
-    auto qx = ISqrt(static_cast<int64_t>(budget / (Wide(eh) * eh)));
-    return qx + (w - ew);
-}
-
 // Boxes of a rounded rectangle; rows with equal spans are merged into one box.
 std::vector<pixman_box32_t> RoundRectBoxes(TRect r, int ew, int eh)
 {
     std::vector<pixman_box32_t> boxes;
-    int64_t w = r.Width(), h = r.Height();
-    for (int64_t row = 0; row < h; ++row) {
-        int64_t reach = RowReach(w, h, ew, eh, row);
-        if (reach < 0)
+    for (int row = 0; row < r.Height(); ++row) {
+        TSpan span = RoundRectRow(r.Width(), r.Height(), ew, eh, row);
+        if (span.Empty())
             continue;
-        // Span of offsets i = x - left with |2i + 1 - w| <= reach.
-        int64_t first = (w - reach) / 2;  // ceil((w - 1 - reach) / 2)
-        int64_t last = (w - 1 + reach) / 2;
-        if (first > last)
-            continue;
-        int y = static_cast<int>(r.Top + row);
-        auto x1 = static_cast<int>(r.Left + first), x2 = static_cast<int>(r.Left + last + 1);
-        if (!boxes.empty() && boxes.back().x1 == x1 && boxes.back().x2 == x2 && boxes.back().y2 == y)
-            boxes.back().y2 = y + 1;
+        int y = r.Top + row, x1 = r.Left + span.First, x2 = r.Left + span.Last + 1;
+        pixman_box32_t* last = boxes.empty() ? nullptr : &boxes.back();
+        if (last && last->x1 == x1 && last->x2 == x2 && last->y2 == y)
+            last->y2 = y + 1;
         else
             boxes.push_back(Box(x1, y, x2, y + 1));
     }
