@@ -30,10 +30,11 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
 
 TApplication::~TApplication()
 {
-    FHintTimer.reset();
-    FHint.reset();
     // The forms, last created first, while the driver still exists.
     DestroyComponents();
+    FHintControl = nullptr;
+    FHint.reset();
+    FHintTimer.reset();
     Mouse = nullptr;
     Screen = nullptr;
     Application = nullptr;
@@ -219,7 +220,8 @@ void TApplication::HintControlDestroying(TControl* control)
 {
     if (control == FHintControl) {
         FHintControl = nullptr;
-        FHintTimer->SetEnabled(false);
+        if (FHintTimer)
+            FHintTimer->SetEnabled(false);
     }
 }
 

@@ -75,6 +75,26 @@ void TControl::SetParent(TWinControl* value)
     }
 }
 
+void TControl::BringToFront()
+{
+    if (!FParent)
+        return;
+    auto& list = FParent->FControls;
+    std::erase(list, this);
+    list.push_back(this);
+    Invalidate();
+}
+
+void TControl::SendToBack()
+{
+    if (!FParent)
+        return;
+    auto& list = FParent->FControls;
+    std::erase(list, this);
+    list.insert(list.begin(), this);
+    Invalidate();
+}
+
 void TControl::SetVisible(bool value)
 {
     if (value == FVisible)
@@ -343,6 +363,19 @@ TWinControl::~TWinControl()
 {
     while (!FControls.empty())
         FControls.back()->SetParent(nullptr);
+    if (FRegion)
+        DeleteObject(FRegion);
+}
+
+void TWinControl::SetWindowRegion(HRGN region, bool redraw)
+{
+    if (region == FRegion)
+        return;
+    if (FRegion)
+        DeleteObject(FRegion);
+    FRegion = region;
+    TRectList rects = region ? GetRgnRects(region) : TRectList{};
+    SetRegionRects(region ? &rects : nullptr, redraw);
 }
 
 TControl* TWinControl::ControlAtPos(TPoint p)

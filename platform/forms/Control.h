@@ -12,6 +12,7 @@
 #include "platform/classes/Component.h"
 #include "platform/classes/Events.h"
 #include "platform/forms/ClipRects.h"
+#include "platform/gdi/Region.h"
 #include "platform/graphics/Canvas.h"
 
 namespace nuv {
@@ -70,6 +71,9 @@ public:
     virtual void SetParent(TWinControl* value);
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool value);
+    // Z-order among the parent's children.
+    void BringToFront();
+    void SendToBack();
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const { return FEnabled; }
@@ -213,6 +217,9 @@ public:
     // Window region in window coordinates (the form's window, or this
     // control's own rectangle); none means the whole rectangle.
     bool HasRegion() const { return FHasRegion; }
+    // Takes ownership of region (null removes it); painting and hit-testing follow it.
+    void SetWindowRegion(HRGN region, bool redraw);
+    HRGN WindowRegion() const { return FRegion; }
     const TRectList& RegionRects() const { return FRegionRects; }
     virtual void SetRegionRects(const TRectList* rects, bool redraw);
 
@@ -258,6 +265,7 @@ private:
     std::vector<TControl*> FControls;
     std::unique_ptr<TControlCanvas> FCanvas;
     TRectList FRegionRects;
+    HRGN FRegion = nullptr;
     bool FHasRegion = false;
     bool FTabStop = false;
     bool FPainting = false;
