@@ -2,6 +2,7 @@
 // Method events: a callback bound to an object. Calling an unassigned event
 // does nothing, so a component fires its events without checking them.
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace nuv {
@@ -13,7 +14,8 @@ class TMethod {
 public:
     TMethod() = default;
     TMethod(std::nullptr_t) {}
-    template <typename Fn, typename = std::enable_if_t<std::is_invocable_v<Fn, Args...>>>
+    template <typename Fn, typename = std::enable_if_t<!std::is_same_v<std::decay_t<Fn>, TMethod> &&
+                                                      std::is_invocable_v<Fn, Args...>>>
     TMethod(Fn fn) : FFn(std::move(fn)) {}
     template <typename T>
     TMethod(T* object, void (T::*method)(Args...))

@@ -30,25 +30,6 @@ TRect TCanvas::ClipRect() const
     return box.Offset(-FHandle->Origin.X, -FHandle->Origin.Y);
 }
 
-void TCanvas::ForEachClipped(const TRect& rect, const std::function<void(const TRect&)>& fn) const
-{
-    TPixelBuffer* target = Target();
-    if (!target)
-        return;
-    TRect r = rect.Offset(FHandle->Origin.X, FHandle->Origin.Y).Intersect(target->BoundsRect());
-    if (r.IsEmpty())
-        return;
-    if (FHandle->Clip.empty()) {
-        fn(r);
-        return;
-    }
-    for (const TRect& clip : FHandle->Clip) {
-        TRect piece = r.Intersect(clip);
-        if (!piece.IsEmpty())
-            fn(piece);
-    }
-}
-
 void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 {
     TPixelBuffer* target = Target();
@@ -98,7 +79,14 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
-    if (FBrush.Style() == bsSolid)
+    const bool filled = FBrush.Style() == bsSolid;
+    if (filled && FPen.Color() == FBrush.Color()) {
+        // Outline and inside alike: one fill (the common "solid block" case).
+        FillPixels({left, top, right, bottom}, ColorToPixel(FBrush.Color()));
+        Changed();
+        return;
+    }
+    if (filled)
         FillPixels({left + 1, top + 1, right - 1, bottom - 1}, ColorToPixel(FBrush.Color()));
     if (FPen.Width() > 0 && right > left && bottom > top) {
         TPixel pen = ColorToPixel(FPen.Color());

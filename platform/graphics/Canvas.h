@@ -66,7 +66,25 @@ public:
     void FillPixels(const TRect& rect, TPixel pixel);
     void BlitPixels(int x, int y, const TPixelBuffer& source, const TRect& srcRect, const uint8_t* mask = nullptr);
     // Calls fn(targetRect) for every clipped piece of a logical rectangle.
-    void ForEachClipped(const TRect& rect, const std::function<void(const TRect&)>& fn) const;
+    template <typename Fn>
+    void ForEachClipped(const TRect& rect, Fn&& fn) const
+    {
+        TPixelBuffer* target = Target();
+        if (!target)
+            return;
+        TRect r = rect.Offset(FHandle->Origin.X, FHandle->Origin.Y).Intersect(target->BoundsRect());
+        if (r.IsEmpty())
+            return;
+        if (FHandle->Clip.empty()) {
+            fn(r);
+            return;
+        }
+        for (const TRect& clip : FHandle->Clip) {
+            TRect piece = r.Intersect(clip);
+            if (!piece.IsEmpty())
+                fn(piece);
+        }
+    }
     TPixelBuffer* Target() const { return FHandle ? FHandle->Target() : nullptr; }
 
     // Told after each drawing operation (a bitmap marks itself changed, a
