@@ -119,6 +119,10 @@ bool TApplication::AcceptsInput(const TForm* form) const
 
 void TApplication::Dispatch(const TBackendEvent& e)
 {
+    if (e.Kind == beQuit) {
+        Terminate();
+        return;
+    }
     auto it = FWindows.find(e.Window);
     if (it == FWindows.end())
         return;
@@ -135,6 +139,7 @@ void TApplication::Dispatch(const TBackendEvent& e)
                 form->Close();
             break;
         case beFocus:
+        case beQuit:
             break;
         case beKeyDown:
         case beKeyUp:

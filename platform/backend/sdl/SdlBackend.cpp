@@ -88,13 +88,25 @@ unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModStat
 
 TSdlBackend::TSdlBackend()
 {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        throw Exception("no display found (DISPLAY is not set)");
     // Plain window surfaces: an OpenGL renderer costs start-up time and memory
     // and re-creates the native window, which drops its outline.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
+    // Closing a window is the forms' business; SDL_QUIT then only means a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
+    // Without a display SDL falls back to drawing into memory, where nobody
+    // would see the game; that counts as no display unless asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Exception("no display found (DISPLAY is not set)");
+    }
     FWakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
 }
@@ -307,6 +319,9 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         return b == SDL_BUTTON_MIDDLE ? bbMiddle : bbLeft;
     };
     switch (in.type) {
+    case SDL_QUIT:
+        out.Kind = beQuit;
+        return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.Kind = in.type == SDL_KEYDOWN ? beKeyDown : beKeyUp;
