@@ -48,11 +48,10 @@ void TApplication::Run()
         HandleMessage();
 }
 
-void TApplication::Terminate()
-{
-    FTerminated = true;
-    Wake();
-}
+// Called on the loop's own thread, which checks the flag after every
+// message: waking it would only make SDL send a message to a window that is
+// about to go.
+void TApplication::Terminate() { FTerminated = true; }
 
 void TApplication::Wake() { FBackend->Wake(); }
 

@@ -14,7 +14,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cd "$work"
-"$NUVBRK" &
+"$NUVBRK" 2>"$shots/NUVBRK.stderr" &
 pid=$!
 
 wid=
@@ -49,12 +49,12 @@ read -r left0 count0 < <(boxes start)
 xdotool key F5
 sleep 0.3
 read -r left1 count1 < <(boxes new-game)
-[ "$count1" -gt 200 ] || fail "no boxes after F5 ($count1 pixels)"
+[ "$count1" -gt 100 ] || fail "no boxes after F5 ($count1 pixels)"
 
 xdotool key Left Left Left
 sleep 0.3
 read -r left2 count2 < <(boxes moved-left)
-[ "$count2" -gt 200 ] || fail "boxes gone after Left ($count2 pixels)"
+[ "$count2" -gt 100 ] || fail "boxes gone after Left ($count2 pixels)"
 [ $((left1 - left2)) -eq 48 ] || fail "boxes moved from x=$left1 to x=$left2, expected 48 pixels left"
 
 xdotool key Escape

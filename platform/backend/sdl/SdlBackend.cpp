@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -107,12 +111,15 @@ TSdlBackend::TSdlBackend()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Exception("no display found (DISPLAY is not set)");
     }
-    FWakeEvent = SDL_RegisterEvents(1);
+    if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw Exception("cannot create the loop's wake-up pipe");
     SDL_StartTextInput();
 }
 
 TSdlBackend::~TSdlBackend()
 {
+    close(FWakePipe[0]);
+    close(FWakePipe[1]);
     for (auto& [id, w] : FWindows)
         SDL_DestroyWindow(w.Sdl);
     for (auto& [shape, cursor] : FCursors)
@@ -142,6 +149,7 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
     if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
         w.Display = info.info.x11.display;
         w.XWindow = info.info.x11.window;
+        FDisplay = w.Display;
     }
     TNativeWindow id = SDL_GetWindowID(sdl);
     FWindows[id] = w;
@@ -385,25 +393,49 @@ bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
     const uint64_t start = SDL_GetTicks64();
     for (;;) {
         SDL_Event e;
-        int remaining = timeoutMs;
-        if (timeoutMs > 0)
-            remaining = static_cast<int>(std::max<int64_t>(0, timeoutMs - static_cast<int64_t>(SDL_GetTicks64() - start)));
-        int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : remaining == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, remaining);
-        if (!got || e.type == FWakeEvent)
-            return false;
-        event = TBackendEvent{};
-        if (Translate(e, event))
-            return true;
-        if (timeoutMs >= 0 && SDL_GetTicks64() - start >= static_cast<uint64_t>(timeoutMs))
+        while (SDL_PollEvent(&e)) {
+            event = TBackendEvent{};
+            if (Translate(e, event))
+                return true;
+        }
+        int remaining = -1;
+        if (timeoutMs >= 0) {
+            int64_t left = timeoutMs - static_cast<int64_t>(SDL_GetTicks64() - start);
+            if (left <= 0)
+                return false;
+            remaining = static_cast<int>(left);
+        }
+        if (Sleep(remaining))
             return false;
     }
 }
 
+// Sleeps until X has input, Wake is called or the time is up (true when
+// woken). We wait on the connection ourselves: SDL's own blocking wait wakes
+// itself by sending a message to a window, which can outlive the window.
+bool TSdlBackend::Sleep(int timeoutMs)
+{
+    auto* display = static_cast<Display*>(FDisplay);
+    if (!display) {
+        SDL_Delay(timeoutMs < 0 ? 10 : static_cast<uint32_t>(std::min(timeoutMs, 10)));
+        return false;
+    }
+    if (XPending(display) > 0)
+        return false;
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        while (read(FWakePipe[0], drain, sizeof drain) > 0) {
+        }
+        return true;
+    }
+    return false;
+}
+
 void TSdlBackend::Wake()
 {
-    SDL_Event e{};
-    e.type = FWakeEvent;
-    SDL_PushEvent(&e);
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(FWakePipe[1], &byte, 1);
 }
 
 TPoint TSdlBackend::ScreenSize()
