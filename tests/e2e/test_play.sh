@@ -32,15 +32,9 @@ board="160x320+117+72"
 # Prints the leftmost column and the number of box pixels (bright ones) on the board.
 boxes() {
   import -window "$wid" "$shots/$1.png"
-  convert "$shots/$1.png" -crop "$board" +repage -depth 8 rgb:- | python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-left, count = 999, 0
-for i in range(0, len(data), 3):
-    if data[i] + data[i + 1] + data[i + 2] > 240:
-        count += 1
-        left = min(left, (i // 3) % 160)
-print(left, count)'
+  convert "$shots/$1.png" -crop "$board" +repage -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 && $4 + $5 + $6 > 240 { count++; if (!seen || $1 < left) left = $1; seen = 1 }
+    END { print (seen ? left : 999), count + 0 }'
 }
 
 read -r left0 count0 < <(boxes start)
