@@ -19,11 +19,14 @@ public:
     TMethod(Fn fn) : FFn(std::move(fn)) {}
     template <typename T>
     TMethod(T* object, void (T::*method)(Args...))
-        : FFn([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); })
+        : FObject(object), FFn([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); })
     {
     }
 
     explicit operator bool() const { return static_cast<bool>(FFn); }
+    // The object a method is bound to (null for a plain callable), so a
+    // component can tell whether an event still calls it.
+    const void* Object() const { return FObject; }
     void operator()(Args... args) const
     {
         if (FFn)
@@ -31,6 +34,7 @@ public:
     }
 
 private:
+    const void* FObject = nullptr;
     std::function<void(Args...)> FFn;
 };
 

@@ -2,21 +2,55 @@
 
 #include <algorithm>
 
+#include "platform/forms/Form.h"
+
 namespace nuv {
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+// ---- TControlCanvas ----
 
-TControl::~TControl() { SetParent(nullptr); }
+TControlCanvas::TControlCanvas() { SetHandle(&FDC); }
+
+void TControlCanvas::Prepare(HBITMAP bitmap, TPoint origin, const TRectList& clip)
+{
+    FDC.Bitmap = bitmap;
+    FDC.Origin = origin;
+    FDC.Clip = clip;
+    // An empty clip would mean the whole bitmap: nothing visible means no target.
+    if (clip.empty())
+        FDC.Bitmap = nullptr;
+}
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
+{
+    FFont.OnChange = [this] {
+        if (!FUpdatingFont)
+            FParentFont = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl()
+{
+    if (TForm* form = ParentForm())
+        form->ControlDestroying(this);
+    SetParent(nullptr);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
+    Invalidate();
+    bool moved = left != FLeft || top != FTop;
     FLeft = left;
     FTop = top;
-    FWidth = width;
-    FHeight = height;
+    FWidth = std::max(width, 0);
+    FHeight = std::max(height, 0);
     Invalidate();
+    if (moved)
+        WMMove();
 }
 
 void TControl::SetParent(TWinControl* value)
@@ -24,28 +58,469 @@ void TControl::SetParent(TWinControl* value)
     if (value == FParent)
         return;
     if (FParent) {
+        Invalidate();
+        if (TForm* form = ParentForm())
+            form->ControlDestroying(this);
         auto& list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     FParent = value;
-    if (FParent)
+    if (FParent) {
         FParent->FControls.push_back(this);
+        if (FParentColor)
+            FColor = FParent->Color();
+        if (FParentFont)
+            ParentFontChanged();
+        Invalidate();
+    }
+}
+
+void TControl::BringToFront()
+{
+    if (!FParent)
+        return;
+    auto& list = FParent->FControls;
+    std::erase(list, this);
+    list.push_back(this);
+    Invalidate();
+}
+
+void TControl::SendToBack()
+{
+    if (!FParent)
+        return;
+    auto& list = FParent->FControls;
+    std::erase(list, this);
+    list.insert(list.begin(), this);
+    Invalidate();
 }
 
 void TControl::SetVisible(bool value)
 {
     if (value == FVisible)
         return;
+    if (!value)
+        Invalidate();
     FVisible = value;
+    if (value)
+        Invalidate();
+}
+
+void TControl::SetEnabled(bool value)
+{
+    if (value == FEnabled)
+        return;
+    FEnabled = value;
     Invalidate();
 }
 
-void TControl::Invalidate() {}
+bool TControl::Showing() const
+{
+    for (const TControl* c = this; c; c = c->FParent) {
+        if (!c->FVisible)
+            return false;
+        if (!c->FParent)
+            return dynamic_cast<const TForm*>(c) != nullptr;
+    }
+    return false;
+}
+
+void TControl::SetShowHint(bool value)
+{
+    FShowHint = value;
+    FParentShowHint = false;
+}
+
+void TControl::SetParentShowHint(bool value) { FParentShowHint = value; }
+
+bool TControl::EffectiveShowHint() const
+{
+    const TControl* c = this;
+    while (c->FParentShowHint && c->FParent)
+        c = c->FParent;
+    return c->FShowHint;
+}
+
+void TControl::SetColor(TColor value)
+{
+    FParentColor = false;
+    if (value == FColor)
+        return;
+    FColor = value;
+    Invalidate();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : self->FControls)
+            child->ParentColorChanged();
+}
+
+void TControl::SetParentColor(bool value)
+{
+    FParentColor = value;
+    if (value && FParent)
+        ParentColorChanged();
+}
+
+void TControl::ParentColorChanged()
+{
+    if (!FParentColor || !FParent)
+        return;
+    FColor = FParent->Color();
+    Invalidate();
+}
+
+void TControl::SetParentFont(bool value)
+{
+    FParentFont = value;
+    if (value && FParent)
+        ParentFontChanged();
+}
+
+void TControl::ParentFontChanged()
+{
+    if (!FParentFont || !FParent)
+        return;
+    FUpdatingFont = true;
+    FFont.Assign(FParent->Font());
+    FUpdatingFont = false;
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* c = this;
+    while (c->FParent)
+        c = c->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+TPoint TControl::WindowOrigin() const
+{
+    if (!FParent)
+        return dynamic_cast<const TForm*>(this) ? static_cast<const TForm*>(this)->ClientOffset() : TPoint{};
+    TPoint p = FParent->WindowOrigin();
+    return {p.X + FLeft, p.Y + FTop};
+}
+
+TRect TControl::WindowRect() const
+{
+    if (!FParent)
+        return {0, 0, FWidth, FHeight};
+    TPoint p = WindowOrigin();
+    return Bounds(p.X, p.Y, FWidth, FHeight);
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const
+{
+    TPoint o = WindowOrigin();
+    TForm* form = ParentForm();
+    TPoint w = form ? TPoint{form->Left(), form->Top()} : TPoint{};
+    return {p.X + o.X + w.X, p.Y + o.Y + w.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const
+{
+    TPoint zero = ClientToScreen({0, 0});
+    return {p.X - zero.X, p.Y - zero.Y};
+}
+
+TRectList TControl::VisibleArea() const
+{
+    TRect own = WindowRect();
+    TRectList area{own};
+    auto clipToRegion = [&area](const TWinControl* w, TPoint at) {
+        if (w->HasRegion())
+            area = IntersectRects(area, OffsetRects(w->RegionRects(), at.X, at.Y));
+    };
+    auto cutWindowed = [&area](const TWinControl* parent, size_t from) {
+        for (size_t i = from; i < parent->FControls.size(); ++i) {
+            const TControl* s = parent->FControls[i];
+            if (!s->IsWindowed() || !s->FVisible)
+                continue;
+            area = SubtractRect(area, s->WindowRect());
+        }
+    };
+    if (auto* self = dynamic_cast<const TWinControl*>(this)) {
+        clipToRegion(self, {own.Left, own.Top});
+        cutWindowed(self, 0);
+    }
+    for (const TControl* child = this; child->FParent && !area.empty(); child = child->FParent) {
+        const TWinControl* p = child->FParent;
+        TPoint origin = p->WindowOrigin();
+        area = IntersectRects(area, p->ClientRect().Offset(origin.X, origin.Y));
+        TRect pr = p->WindowRect();
+        clipToRegion(p, {pr.Left, pr.Top});
+        // Windowed siblings lie above every graphic one and above the
+        // windowed ones created before them.
+        auto it = std::find(p->FControls.begin(), p->FControls.end(), child);
+        size_t from = child->IsWindowed() ? static_cast<size_t>(it - p->FControls.begin()) + 1 : 0;
+        cutWindowed(p, from);
+    }
+    return area;
+}
+
+void TControl::Invalidate()
+{
+    if (!FVisible)
+        return;
+    TForm* form = ParentForm();
+    if (!form)
+        return;
+    form->InvalidateRect(WindowRect());
+}
+
+void TControl::Repaint()
+{
+    Invalidate();
+    if (TForm* form = ParentForm())
+        form->Update();
+}
+
+void TControl::WMMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == mbLeft)
+        FClickPending = true;
+    MouseDown(button, shift, x, y);
+}
+
+void TControl::WMMouseDblClk(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == mbLeft)
+        DblClick();
+    MouseDown(button, shift | ssDouble, x, y);
+}
+
+void TControl::WMMouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (button == mbLeft && FClickPending) {
+        FClickPending = false;
+        if (ClientRect().Contains({x, y}))
+            Click();
+    }
+    MouseUp(button, shift, x, y);
+}
+
+void TControl::WMMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    FOnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) { FOnMouseMove(this, shift, x, y); }
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    FOnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Click() { FOnClick(this); }
+
+void TControl::DblClick() { FOnDblClick(this); }
+
+// ---- TGraphicControl ----
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>())
+{
+    FCanvas->OnChange = [this] {
+        if (!FPainting)
+            if (TForm* form = ParentForm())
+                form->PresentRect(BoundingRect(IntersectRects(VisibleArea(), WindowRect())));
+    };
+}
+
+TGraphicControl::~TGraphicControl() = default;
+
+TCanvas* TGraphicControl::Canvas()
+{
+    if (!FPainting) {
+        TForm* form = ParentForm();
+        FCanvas->Prepare(form && Showing() ? form->BackBuffer() : nullptr, WindowOrigin(), VisibleArea());
+        FCanvas->Font()->Assign(Font());
+    }
+    return FCanvas.get();
+}
+
+void TGraphicControl::PaintClipped(const TRectList& clip)
+{
+    TForm* form = ParentForm();
+    FCanvas->Prepare(form ? form->BackBuffer() : nullptr, WindowOrigin(), clip);
+    FCanvas->Font()->Assign(Font());
+    FPainting = true;
+    try {
+        Paint();
+    } catch (...) {
+        FPainting = false;
+        throw;
+    }
+    FPainting = false;
+}
+
+// ---- TWinControl ----
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl()
 {
     while (!FControls.empty())
         FControls.back()->SetParent(nullptr);
+    if (FRegion)
+        DeleteObject(FRegion);
+}
+
+void TWinControl::SetWindowRegion(HRGN region, bool redraw)
+{
+    if (region == FRegion)
+        return;
+    if (FRegion)
+        DeleteObject(FRegion);
+    FRegion = region;
+    TRectList rects = region ? GetRgnRects(region) : TRectList{};
+    SetRegionRects(region ? &rects : nullptr, redraw);
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p)
+{
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        auto* w = dynamic_cast<TWinControl*>(*it);
+        if (!w || !w->Visible() || !w->BoundsRect().Contains(p))
+            continue;
+        TPoint local{p.X - w->Left(), p.Y - w->Top()};
+        if (w->HasRegion() && !RectsContain(w->RegionRects(), local))
+            continue;
+        return w->ControlAtPos(local);
+    }
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+        if (!(*it)->IsWindowed() && (*it)->Visible() && (*it)->BoundsRect().Contains(p))
+            return *it;
+    return this;
+}
+
+void TWinControl::SetRegionRects(const TRectList* rects, bool redraw)
+{
+    Invalidate();
+    FHasRegion = rects != nullptr;
+    FRegionRects = rects ? *rects : TRectList{};
+    if (redraw)
+        Invalidate();
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    return true;
+}
+
+bool TWinControl::Focused() const
+{
+    TForm* form = ParentForm();
+    return form && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus()
+{
+    if (TForm* form = ParentForm())
+        form->SetActiveControl(this);
+}
+
+void TWinControl::WMChar(const std::string& ch)
+{
+    if (ch.size() != 1)
+        return;
+    char key = ch[0];
+    KeyPress(key);
+}
+
+TControlCanvas* TWinControl::ControlCanvas()
+{
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TControlCanvas>();
+        FCanvas->OnChange = [this] {
+            if (!FPainting)
+                if (TForm* form = ParentForm())
+                    form->PresentRect(BoundingRect(IntersectRects(VisibleArea(), WindowRect())));
+        };
+    }
+    return FCanvas.get();
+}
+
+void TWinControl::PaintWindow(TCanvas* canvas)
+{
+    canvas->Brush()->SetColor(Color());
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->FillRect(ClientRect());
+    PaintSelf(canvas);
+}
+
+void TWinControl::PaintTree(const TRectList& clip)
+{
+    if (clip.empty())
+        return;
+    TForm* form = ParentForm();
+    HBITMAP target = form ? form->BackBuffer() : nullptr;
+    TControlCanvas* canvas = ControlCanvas();
+    canvas->Prepare(target, WindowOrigin(), clip);
+    canvas->Font()->Assign(Font());
+    canvas->Pen()->SetColor(clBlack);
+    FPainting = true;
+    try {
+        PaintWindow(canvas);
+    } catch (...) {
+        FPainting = false;
+        throw;
+    }
+    FPainting = false;
+    for (TControl* c : FControls)
+        if (!c->IsWindowed() && c->Visible())
+            if (TRectList part = IntersectRects(clip, c->WindowRect()); !part.empty())
+                static_cast<TGraphicControl*>(c)->PaintClipped(part);
+    for (TControl* c : FControls) {
+        if (!c->IsWindowed() || !c->Visible())
+            continue;
+        auto* w = static_cast<TWinControl*>(c);
+        TRect wr = w->WindowRect();
+        TRectList part = IntersectRects(clip, wr);
+        if (w->HasRegion() && !part.empty())
+            part = IntersectRects(part, OffsetRects(w->RegionRects(), wr.Left, wr.Top));
+        w->PaintTree(part);
+    }
+}
+
+void TWinControl::ParentColorChanged()
+{
+    TControl::ParentColorChanged();
+    for (TControl* c : FControls)
+        c->ParentColorChanged();
+}
+
+void TWinControl::ParentFontChanged()
+{
+    TControl::ParentFontChanged();
+    for (TControl* c : FControls)
+        c->ParentFontChanged();
+}
+
+void TWinControl::FontChanged()
+{
+    TControl::FontChanged();
+    for (TControl* c : FControls)
+        c->ParentFontChanged();
+}
+
+// ---- TCustomControl ----
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+TCanvas* TCustomControl::Canvas()
+{
+    TControlCanvas* canvas = ControlCanvas();
+    if (!Painting()) {
+        TForm* form = ParentForm();
+        canvas->Prepare(form && Showing() ? form->BackBuffer() : nullptr, WindowOrigin(), VisibleArea());
+        canvas->Font()->Assign(Font());
+    }
+    return canvas;
 }
 
 }  // namespace nuv

@@ -20,4 +20,10 @@ TCanvas* TImage::Canvas()
     return FPicture->Bitmap()->Canvas();
 }
 
+void TImage::Paint()
+{
+    if (!FPicture->Empty())
+        TGraphicControl::Canvas()->Draw(0, 0, FPicture->Graphic());
+}
+
 }  // namespace nuv

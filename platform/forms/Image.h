@@ -1,6 +1,5 @@
 #pragma once
-// TImage: a control that shows a picture. Its canvas draws on the picture's
-// bitmap, which is made the control's size when the picture is empty.
+// TImage: a control that shows its picture at its top-left corner.
 #include <memory>
 
 #include "platform/forms/Control.h"
@@ -15,7 +14,9 @@ public:
 
     TPicture* Picture() { return FPicture.get(); }
     void SetPicture(const TPicture* value) { FPicture->Assign(value); }
+    // Draws on the picture (made a bitmap of the control's size when empty).
     TCanvas* Canvas();
+    void Paint() override;
 
 private:
     std::unique_ptr<TPicture> FPicture;

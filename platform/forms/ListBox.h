@@ -1,24 +1,22 @@
 #pragma once
-// TListBox: a list of text items.
+// TListBox: a list of text items, one line each.
 #include "platform/forms/Control.h"
 #include "platform/rtl/Strings.h"
 
 namespace nuv {
 
-class TListBox : public TWinControl {
+class TListBox : public TCustomControl {
 public:
     explicit TListBox(TComponent* AOwner);
 
     TStrings* Items() { return &FItems; }
     int ItemHeight() const { return FItemHeight; }
-    void SetItemHeight(int value) { FItemHeight = value; }
-    bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool value) { FTabStop = value; }
+    void SetItemHeight(int value);
+    void Paint() override;
 
 private:
     TStrings FItems;
     int FItemHeight = 13;
-    bool FTabStop = true;
 };
 
 }  // namespace nuv

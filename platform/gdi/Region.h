@@ -3,13 +3,23 @@
 // rectangles, combined with set operations. Right and bottom edges are
 // exclusive. A region is a GDI object: DeleteObject frees it, except once it
 // has been handed to a window, which owns it from then on.
+#include <pixman.h>
+
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
 
 namespace nuv {
 
-struct TRegionObject;
+// A pixman region: banded rectangles, as the X server keeps them.
+struct TRegionObject : TGdiObject {
+    pixman_region32_t Region;
+
+    TRegionObject() { pixman_region32_init(&Region); }
+    ~TRegionObject() override { pixman_region32_fini(&Region); }
+    TRegionObject(const TRegionObject&) = delete;
+    TRegionObject& operator=(const TRegionObject&) = delete;
+};
 using HRGN = TRegionObject*;
 
 // CombineRgn modes and results.

@@ -1,0 +1,84 @@
+#pragma once
+// The driver the message loop talks to: native windows, input events, the
+// pointer and the screen. Forms never see SDL or X11; tests swap in the
+// headless driver. All positions are screen pixels unless named otherwise.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PixelBuffer.h"
+
+namespace nuv {
+
+using TNativeWindow = uint32_t;  // 0 is no window
+
+enum TBackendEventKind {
+    bePaint,       // the window's content was lost: present all of it again
+    beKeyDown,
+    beKeyUp,
+    beText,        // typed text, UTF-8
+    beMouseDown,
+    beMouseUp,
+    beMouseMove,
+    beMouseLeave,  // the pointer left the window
+    beClose,       // the user asked to close the window
+    beMoved,       // the window manager moved the window
+    beFocus,       // the window got (Focused) or lost the keyboard focus
+};
+
+enum TBackendButton { bbLeft, bbRight, bbMiddle };
+
+// Shift state bits, as the control layer's TShiftState uses them.
+enum : unsigned { kShift = 1, kAlt = 2, kCtrl = 4 };
+
+struct TBackendEvent {
+    TBackendEventKind Kind = bePaint;
+    TNativeWindow Window = 0;
+    int Key = 0;              // virtual-key code for key events
+    unsigned Shift = 0;       // kShift | kAlt | kCtrl
+    TBackendButton Button = bbLeft;
+    TPoint Pos;               // pointer in screen coordinates
+    bool Focused = false;
+    std::string Text;
+};
+
+enum TCursorShape { csArrow, csHand, csIBeam, csSizeAll };
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    virtual TNativeWindow CreateWindow(const TRect& bounds, const std::string& title) = 0;
+    virtual void DestroyWindow(TNativeWindow w) = 0;
+    virtual void SetBounds(TNativeWindow w, const TRect& bounds) = 0;
+    virtual void SetVisible(TNativeWindow w, bool visible) = 0;
+    virtual void SetTitle(TNativeWindow w, const std::string& title) = 0;
+    virtual void SetIcon(TNativeWindow w, const TPixelBuffer& icon) = 0;
+    virtual void SetCursor(TNativeWindow w, TCursorShape shape) = 0;
+    // The window's outline in window coordinates; an empty list removes it.
+    virtual void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) = 0;
+    // Shows the parts of surface (the window's size) named by dirty.
+    virtual void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) = 0;
+    virtual void Raise(TNativeWindow w) = 0;
+    virtual void Focus(TNativeWindow w) = 0;
+    // Keeps w above owner while w is modal; owner 0 ends that.
+    virtual void SetModalOwner(TNativeWindow w, TNativeWindow owner) = 0;
+
+    // Waits up to timeoutMs (negative: without limit) for the next event.
+    virtual bool NextEvent(TBackendEvent& event, int timeoutMs) = 0;
+    // Ends a wait of NextEvent early; safe from any thread.
+    virtual void Wake() = 0;
+
+    virtual TPoint ScreenSize() = 0;
+    virtual TPoint CursorPos() = 0;
+    // While captured, the pointer's events keep going to the pressed window.
+    virtual void SetCapture(bool captured) = 0;
+};
+
+// The driver the program runs on: headless when the environment variable
+// NUVBRIKKO_BACKEND says "headless", otherwise the desktop. Raises
+// Exception with a one-line reason when no display can be opened.
+std::unique_ptr<TBackend> CreateBackend();
+
+}  // namespace nuv

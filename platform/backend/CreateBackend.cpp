@@ -1,0 +1,18 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+
+namespace nuv {
+
+std::unique_ptr<TBackend> CreateBackend()
+{
+    const char* choice = std::getenv("NUVBRIKKO_BACKEND");
+    if (choice && std::strcmp(choice, "headless") == 0)
+        return std::make_unique<THeadlessBackend>();
+    return std::make_unique<TSdlBackend>();
+}
+
+}  // namespace nuv

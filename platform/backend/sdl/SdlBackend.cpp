@@ -1,0 +1,411 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/rtl/SysUtils.h"
+
+// X11 last: its macros (None, Bool, ...) must not reach anything above.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+namespace nuv {
+namespace {
+
+// SDL key symbols to the platform's virtual-key codes. The keypad follows
+// Num Lock: digits 96-105 with it on, arrows and navigation with it off.
+int VirtualKey(const SDL_Keysym& k)
+{
+    SDL_Keycode s = k.sym;
+    if (s >= SDLK_a && s <= SDLK_z)
+        return 'A' + (s - SDLK_a);
+    if (s >= SDLK_0 && s <= SDLK_9)
+        return '0' + (s - SDLK_0);
+    if (s >= SDLK_F1 && s <= SDLK_F12)
+        return 112 + (s - SDLK_F1);
+    bool numLock = (k.mod & KMOD_NUM) != 0;
+    if (s >= SDLK_KP_1 && s <= SDLK_KP_9 && numLock)
+        return 97 + (s - SDLK_KP_1);
+    switch (s) {
+    case SDLK_KP_0: return numLock ? 96 : 45;
+    case SDLK_KP_1: return 35;
+    case SDLK_KP_2: return 40;
+    case SDLK_KP_3: return 34;
+    case SDLK_KP_4: return 37;
+    case SDLK_KP_5: return 12;
+    case SDLK_KP_6: return 39;
+    case SDLK_KP_7: return 36;
+    case SDLK_KP_8: return 38;
+    case SDLK_KP_9: return 33;
+    case SDLK_KP_PERIOD: return numLock ? 110 : 46;
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_KP_PLUS: return 107;
+    case SDLK_KP_MINUS: return 109;
+    case SDLK_KP_MULTIPLY: return 106;
+    case SDLK_KP_DIVIDE: return 111;
+    case SDLK_RETURN: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+    case SDLK_LALT: case SDLK_RALT: return 18;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    default: return 0;
+    }
+}
+
+unsigned ShiftState(uint16_t mod)
+{
+    unsigned shift = 0;
+    if (mod & KMOD_SHIFT)
+        shift |= kShift;
+    if (mod & KMOD_CTRL)
+        shift |= kCtrl;
+    if (mod & KMOD_ALT)
+        shift |= kAlt;
+    return shift;
+}
+
+unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModState())); }
+
+}  // namespace
+
+TSdlBackend::TSdlBackend()
+{
+    // Plain window surfaces: an OpenGL renderer costs start-up time and memory
+    // and re-creates the native window, which drops its outline.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
+    FWakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend()
+{
+    for (auto& [id, w] : FWindows)
+        SDL_DestroyWindow(w.Sdl);
+    for (auto& [shape, cursor] : FCursors)
+        SDL_FreeCursor(cursor);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TSdlBackend::TWindow* TSdlBackend::Find(TNativeWindow w)
+{
+    auto it = FWindows.find(w);
+    return it == FWindows.end() ? nullptr : &it->second;
+}
+
+TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& title)
+{
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), bounds.Left, bounds.Top, std::max(bounds.Width(), 1),
+                                       std::max(bounds.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!sdl)
+        throw Exception(std::string("cannot create a window (") + SDL_GetError() + ")");
+    // The surface first: only then is the native window the one that stays.
+    SDL_GetWindowSurface(sdl);
+    TWindow w;
+    w.Sdl = sdl;
+    w.Bounds = bounds;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+        w.Display = info.info.x11.display;
+        w.XWindow = info.info.x11.window;
+    }
+    TNativeWindow id = SDL_GetWindowID(sdl);
+    FWindows[id] = w;
+    return id;
+}
+
+void TSdlBackend::DestroyWindow(TNativeWindow w)
+{
+    if (TWindow* win = Find(w)) {
+        SDL_DestroyWindow(win->Sdl);
+        FWindows.erase(w);
+    }
+}
+
+void TSdlBackend::SetBounds(TNativeWindow w, const TRect& bounds)
+{
+    TWindow* win = Find(w);
+    if (!win)
+        return;
+    if (bounds.Left != win->Bounds.Left || bounds.Top != win->Bounds.Top)
+        SDL_SetWindowPosition(win->Sdl, bounds.Left, bounds.Top);
+    if (bounds.Width() != win->Bounds.Width() || bounds.Height() != win->Bounds.Height())
+        SDL_SetWindowSize(win->Sdl, std::max(bounds.Width(), 1), std::max(bounds.Height(), 1));
+    win->Bounds = bounds;
+}
+
+void TSdlBackend::SetVisible(TNativeWindow w, bool visible)
+{
+    if (TWindow* win = Find(w)) {
+        if (visible) {
+            SDL_ShowWindow(win->Sdl);
+            // A window manager may place a new window where it likes.
+            SDL_SetWindowPosition(win->Sdl, win->Bounds.Left, win->Bounds.Top);
+        } else {
+            SDL_HideWindow(win->Sdl);
+        }
+    }
+}
+
+void TSdlBackend::SetTitle(TNativeWindow w, const std::string& title)
+{
+    if (TWindow* win = Find(w))
+        SDL_SetWindowTitle(win->Sdl, title.c_str());
+}
+
+void TSdlBackend::SetIcon(TNativeWindow w, const TPixelBuffer& icon)
+{
+    TWindow* win = Find(w);
+    if (!win || icon.Pixels.empty())
+        return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TPixel*>(icon.Pixels.data()), icon.Width,
+                                                        icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+        SDL_SetWindowIcon(win->Sdl, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+void TSdlBackend::SetCursor(TNativeWindow, TCursorShape shape)
+{
+    SDL_Cursor*& cursor = FCursors[shape];
+    if (!cursor) {
+        SDL_SystemCursor id = shape == csHand    ? SDL_SYSTEM_CURSOR_HAND
+                              : shape == csIBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                              : shape == csSizeAll ? SDL_SYSTEM_CURSOR_SIZEALL
+                                                   : SDL_SYSTEM_CURSOR_ARROW;
+        cursor = SDL_CreateSystemCursor(id);
+    }
+    if (cursor && SDL_GetCursor() != cursor)
+        SDL_SetCursor(cursor);
+}
+
+void TSdlBackend::SetOutline(TNativeWindow w, const std::vector<TRect>& rects)
+{
+    if (TWindow* win = Find(w)) {
+        win->Outline = rects;
+        ApplyOutline(*win);
+    }
+}
+
+void TSdlBackend::ApplyOutline(TWindow& w)
+{
+    if (!w.Display)
+        return;
+    auto* display = static_cast<Display*>(w.Display);
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XShapeQueryExtension(display, &eventBase, &errorBase))
+        return;
+    if (w.Outline.empty()) {
+        XShapeCombineMask(display, w.XWindow, ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+        std::vector<XRectangle> xr;
+        xr.reserve(w.Outline.size());
+        for (const TRect& r : w.Outline)
+            if (!r.IsEmpty())
+                xr.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                              static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
+        XShapeCombineRectangles(display, w.XWindow, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()),
+                                ShapeSet, Unsorted);
+    }
+    XFlush(display);
+}
+
+void TSdlBackend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std::vector<TRect>& dirty)
+{
+    TWindow* win = Find(w);
+    if (!win)
+        return;
+    SDL_Surface* surface = SDL_GetWindowSurface(win->Sdl);
+    if (!surface)
+        return;
+    TRect bounds = TRect{0, 0, surface->w, surface->h}.Intersect(buffer.BoundsRect());
+    std::vector<SDL_Rect> rects;
+    bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                  surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    for (const TRect& d : dirty) {
+        TRect r = d.Intersect(bounds);
+        if (r.IsEmpty())
+            continue;
+        auto* dst = static_cast<uint8_t*>(surface->pixels) + r.Top * surface->pitch + r.Left * 4;
+        const TPixel* src = buffer.Row(r.Top) + r.Left;
+        if (direct)
+            for (int y = 0; y < r.Height(); ++y)
+                std::memcpy(dst + y * surface->pitch, src + y * buffer.Width, static_cast<size_t>(r.Width()) * 4);
+        else
+            SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, src, buffer.Width * 4,
+                              surface->format->format,
+                              static_cast<uint8_t*>(surface->pixels) + r.Top * surface->pitch +
+                                  r.Left * surface->format->BytesPerPixel,
+                              surface->pitch);
+        rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(win->Sdl, rects.data(), static_cast<int>(rects.size()));
+}
+
+void TSdlBackend::Raise(TNativeWindow w)
+{
+    if (TWindow* win = Find(w))
+        SDL_RaiseWindow(win->Sdl);
+}
+
+void TSdlBackend::Focus(TNativeWindow w)
+{
+    if (TWindow* win = Find(w))
+        SDL_SetWindowInputFocus(win->Sdl);
+}
+
+void TSdlBackend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
+{
+    TWindow* win = Find(w);
+    TWindow* parent = Find(owner);
+    if (win && parent)
+        SDL_SetWindowModalFor(win->Sdl, parent->Sdl);
+}
+
+bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
+{
+    auto screenPos = [this](uint32_t windowId, int x, int y) {
+        TWindow* win = Find(windowId);
+        int wx = 0;
+        int wy = 0;
+        if (win)
+            SDL_GetWindowPosition(win->Sdl, &wx, &wy);
+        return TPoint{wx + x, wy + y};
+    };
+    auto button = [](uint8_t b) -> TBackendButton {
+        if (b == SDL_BUTTON_RIGHT)
+            return bbRight;
+        return b == SDL_BUTTON_MIDDLE ? bbMiddle : bbLeft;
+    };
+    switch (in.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.Kind = in.type == SDL_KEYDOWN ? beKeyDown : beKeyUp;
+        out.Window = in.key.windowID;
+        out.Key = VirtualKey(in.key.keysym);
+        out.Shift = ShiftState(in.key.keysym.mod);
+        return out.Key != 0;
+    case SDL_TEXTINPUT:
+        out.Kind = beText;
+        out.Window = in.text.windowID;
+        out.Text = in.text.text;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.Kind = in.type == SDL_MOUSEBUTTONDOWN ? beMouseDown : beMouseUp;
+        out.Window = in.button.windowID;
+        out.Button = button(in.button.button);
+        out.Pos = screenPos(in.button.windowID, in.button.x, in.button.y);
+        out.Shift = CurrentShift();
+        return true;
+    case SDL_MOUSEMOTION:
+        out.Kind = beMouseMove;
+        out.Window = in.motion.windowID;
+        out.Pos = screenPos(in.motion.windowID, in.motion.x, in.motion.y);
+        out.Shift = CurrentShift();
+        return true;
+    case SDL_WINDOWEVENT:
+        out.Window = in.window.windowID;
+        switch (in.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.Kind = bePaint;
+            return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            out.Kind = beMouseLeave;
+            return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.Kind = beClose;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            if (TWindow* win = Find(in.window.windowID))
+                win->Bounds = Bounds(in.window.data1, in.window.data2, win->Bounds.Width(), win->Bounds.Height());
+            out.Kind = beMoved;
+            out.Pos = {in.window.data1, in.window.data2};
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.Kind = beFocus;
+            out.Focused = in.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
+{
+    const uint64_t start = SDL_GetTicks64();
+    for (;;) {
+        SDL_Event e;
+        int remaining = timeoutMs;
+        if (timeoutMs > 0)
+            remaining = static_cast<int>(std::max<int64_t>(0, timeoutMs - static_cast<int64_t>(SDL_GetTicks64() - start)));
+        int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : remaining == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, remaining);
+        if (!got || e.type == FWakeEvent)
+            return false;
+        event = TBackendEvent{};
+        if (Translate(e, event))
+            return true;
+        if (timeoutMs >= 0 && SDL_GetTicks64() - start >= static_cast<uint64_t>(timeoutMs))
+            return false;
+    }
+}
+
+void TSdlBackend::Wake()
+{
+    SDL_Event e{};
+    e.type = FWakeEvent;
+    SDL_PushEvent(&e);
+}
+
+TPoint TSdlBackend::ScreenSize()
+{
+    SDL_Rect r{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &r);
+    return {r.w, r.h};
+}
+
+TPoint TSdlBackend::CursorPos()
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
+
+void TSdlBackend::SetCapture(bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+
+}  // namespace nuv

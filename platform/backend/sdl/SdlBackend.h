@@ -1,0 +1,56 @@
+#pragma once
+// TSdlBackend: the desktop through SDL2 without OpenGL. Windows are
+// borderless, present through their window surface with dirty rectangles,
+// and take their outline from the X SHAPE extension on SDL's X11 window.
+#include <map>
+
+#include "platform/backend/Backend.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace nuv {
+
+class TSdlBackend : public TBackend {
+public:
+    // Raises Exception when no display can be opened.
+    TSdlBackend();
+    ~TSdlBackend() override;
+
+    TNativeWindow CreateWindow(const TRect& bounds, const std::string& title) override;
+    void DestroyWindow(TNativeWindow w) override;
+    void SetBounds(TNativeWindow w, const TRect& bounds) override;
+    void SetVisible(TNativeWindow w, bool visible) override;
+    void SetTitle(TNativeWindow w, const std::string& title) override;
+    void SetIcon(TNativeWindow w, const TPixelBuffer& icon) override;
+    void SetCursor(TNativeWindow w, TCursorShape shape) override;
+    void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) override;
+    void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) override;
+    void Raise(TNativeWindow w) override;
+    void Focus(TNativeWindow w) override;
+    void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
+    bool NextEvent(TBackendEvent& event, int timeoutMs) override;
+    void Wake() override;
+    TPoint ScreenSize() override;
+    TPoint CursorPos() override;
+    void SetCapture(bool captured) override;
+
+private:
+    struct TWindow {
+        SDL_Window* Sdl = nullptr;
+        void* Display = nullptr;     // X11 Display*, when SDL runs on X11
+        unsigned long XWindow = 0;   // X11 Window
+        std::vector<TRect> Outline;
+        TRect Bounds;
+    };
+    TWindow* Find(TNativeWindow w);
+    bool Translate(const SDL_Event& in, TBackendEvent& out);
+    void ApplyOutline(TWindow& w);
+
+    std::map<TNativeWindow, TWindow> FWindows;
+    std::map<TCursorShape, SDL_Cursor*> FCursors;
+    uint32_t FWakeEvent = 0;
+};
+
+}  // namespace nuv

@@ -1,0 +1,272 @@
+#include "platform/forms/Application.h"
+
+#include <cstdio>
+
+#include "platform/classes/Timer.h"
+#include "platform/classes/TimerQueue.h"
+#include "platform/forms/HintWindow.h"
+#include "platform/forms/Mouse.h"
+#include "platform/forms/Screen.h"
+#include "platform/rtl/Clock.h"
+
+namespace nuv {
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr),
+      FBackend(std::move(backend)),
+      FScreen(std::make_unique<TScreen>(FBackend.get())),
+      FMouse(std::make_unique<TMouse>(FBackend.get()))
+{
+    Application = this;
+    Screen = FScreen.get();
+    Mouse = FMouse.get();
+    FHintTimer = std::make_unique<TTimer>(nullptr);
+    FHintTimer->SetEnabled(false);
+    FHintTimer->SetOnTimer(TNotifyEvent(this, &TApplication::HintTimerTick));
+}
+
+TApplication::~TApplication()
+{
+    // The forms, last created first, while the driver still exists.
+    DestroyComponents();
+    FHintControl = nullptr;
+    FHint.reset();
+    FHintTimer.reset();
+    Mouse = nullptr;
+    Screen = nullptr;
+    Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (FMainForm)
+        FMainForm->Show();
+    while (!FTerminated)
+        HandleMessage();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    Wake();
+}
+
+void TApplication::Wake() { FBackend->Wake(); }
+
+void TApplication::HandleException(const std::exception& e) { std::fprintf(stderr, "NUVBRK: %s\n", e.what()); }
+
+int TApplication::TimeToNextTimer() const
+{
+    auto due = TTimerQueue::Instance().NextDue();
+    if (!due)
+        return -1;
+    int64_t wait = *due - GetTickCount64();
+    return wait < 0 ? 0 : static_cast<int>(std::min<int64_t>(wait, 1 << 30));
+}
+
+void TApplication::FireTimers()
+{
+    try {
+        TTimerQueue::Instance().FireDue(GetTickCount64());
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+void TApplication::FlushForms()
+{
+    // Copy first: painting may show or free forms.
+    std::vector<TForm*> forms;
+    for (auto& [window, form] : FWindows)
+        forms.push_back(form);
+    for (TForm* form : forms)
+        if (FWindows.count(form->NativeWindow()))
+            try {
+                form->Flush();
+            } catch (const std::exception& e) {
+                HandleException(e);
+            }
+}
+
+void TApplication::HandleMessage()
+{
+    FlushForms();
+    TBackendEvent e;
+    // One event an iteration, so a nested loop that ends sees no input meant for later.
+    if (FBackend->NextEvent(e, TimeToNextTimer()))
+        Dispatch(e);
+    FireTimers();
+}
+
+void TApplication::ProcessMessages()
+{
+    FlushForms();
+    TBackendEvent e;
+    while (FBackend->NextEvent(e, 0))
+        Dispatch(e);
+    FireTimers();
+    FlushForms();
+}
+
+bool TApplication::AcceptsInput(const TForm* form) const
+{
+    TForm* modal = ModalForm();
+    return !modal || form == modal || form == FHint.get();
+}
+
+void TApplication::Dispatch(const TBackendEvent& e)
+{
+    auto it = FWindows.find(e.Window);
+    if (it == FWindows.end())
+        return;
+    TForm* form = it->second;
+    try {
+        switch (e.Kind) {
+        case bePaint:
+            form->Expose();
+            break;
+        case beMoved:
+            break;
+        case beClose:
+            if (AcceptsInput(form))
+                form->Close();
+            break;
+        case beFocus:
+            break;
+        case beKeyDown:
+        case beKeyUp:
+        case beText:
+            if (AcceptsInput(form))
+                DispatchKey(form, e);
+            break;
+        case beMouseDown:
+        case beMouseUp:
+        case beMouseMove:
+        case beMouseLeave:
+            if (AcceptsInput(form))
+                FMouse->HandleEvent(form, e);
+            else if (e.Kind == beMouseDown && ModalForm()->NativeWindow())
+                FBackend->Raise(ModalForm()->NativeWindow());
+            break;
+        }
+    } catch (const std::exception& ex) {
+        HandleException(ex);
+    }
+}
+
+void TApplication::DispatchKey(TForm* form, const TBackendEvent& e)
+{
+    if (e.Kind == beKeyDown)
+        HintMouseMessage(nullptr);
+    TWinControl* target = form->ActiveControl();
+    if (!target || !target->CanFocus())
+        target = form;
+    if (e.Kind == beText) {
+        // One character at a time, whole UTF-8 sequences.
+        for (size_t i = 0; i < e.Text.size();) {
+            size_t n = 1;
+            auto lead = static_cast<unsigned char>(e.Text[i]);
+            if (lead >= 0xF0) n = 4;
+            else if (lead >= 0xE0) n = 3;
+            else if (lead >= 0xC0) n = 2;
+            target->WMChar(e.Text.substr(i, n));
+            i += n;
+        }
+        return;
+    }
+    uint16_t key = static_cast<uint16_t>(e.Key);
+    TShiftState shift = e.Shift;
+    if (e.Kind == beKeyUp) {
+        if (form->KeyPreview() && target != form)
+            form->WMKeyUp(key, shift);
+        if (key)
+            target->WMKeyUp(key, shift);
+        return;
+    }
+    if (form->KeyPreview() && target != form)
+        form->WMKeyDown(key, shift);
+    if (key)
+        target->WMKeyDown(key, shift);
+    // Keys that type a control character, as text input does not report them.
+    if (key == 8 || key == 13 || key == 27)
+        if (form->Visible() && target->ParentForm() == form)
+            target->WMChar(std::string(1, static_cast<char>(key)));
+}
+
+void TApplication::SetShowHint(bool value)
+{
+    FShowHint = value;
+    if (!value)
+        HintMouseMessage(nullptr);
+}
+
+void TApplication::HintMouseMessage(TControl* control)
+{
+    if (control == FHintControl)
+        return;
+    FHintControl = control;
+    FHintTimer->SetEnabled(false);
+    ActivateHint({}, "");
+    if (control && FShowHint && control->EffectiveShowHint() && !control->Hint().empty()) {
+        FHintTimer->SetInterval(static_cast<uint32_t>(FHintPause));
+        FHintTimer->SetEnabled(true);
+    }
+}
+
+void TApplication::HintControlDestroying(TControl* control)
+{
+    if (control == FHintControl) {
+        FHintControl = nullptr;
+        if (FHintTimer)
+            FHintTimer->SetEnabled(false);
+    }
+}
+
+void TApplication::HintTimerTick(TObject*)
+{
+    FHintTimer->SetEnabled(false);
+    if (!FHintControl)
+        return;
+    TPoint at = FBackend->CursorPos();
+    ActivateHint({at.X, at.Y + 20}, FHintControl->Hint());
+}
+
+void TApplication::ActivateHint(TPoint at, const std::string& text)
+{
+    if (text.empty()) {
+        if (FHint && FHint->Visible())
+            FHint->Hide();
+        return;
+    }
+    if (!FHint)
+        FHint = std::make_unique<THintWindow>(nullptr);
+    FHint->ActivateHint(at, text);
+}
+
+void TApplication::FormWindowCreated(TForm* form) { FWindows[form->NativeWindow()] = form; }
+
+void TApplication::FormDestroying(TForm* form)
+{
+    FWindows.erase(form->NativeWindow());
+    std::erase(FModal, form);
+    if (form == FMainForm)
+        FMainForm = nullptr;
+}
+
+void TApplication::BeginModal(TForm* form)
+{
+    HintMouseMessage(nullptr);
+    FModal.push_back(form);
+}
+
+void TApplication::EndModal(TForm* form)
+{
+    std::erase(FModal, form);
+    if (form->NativeWindow())
+        FBackend->SetModalOwner(form->NativeWindow(), 0);
+}
+
+}  // namespace nuv

@@ -1,0 +1,96 @@
+#pragma once
+// TApplication: the program's forms and its one message loop. Each
+// iteration paints and shows what changed, waits for the next event or
+// timer (never spinning), handles what arrived and fires the timers due.
+// Forms it creates are its components, so they go in reverse order of
+// creation when it goes.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/forms/Form.h"
+
+namespace nuv {
+
+class THintWindow;
+class TMouse;
+class TScreen;
+class TTimer;
+
+class TApplication : public TComponent {
+public:
+    // Takes the driver; the global Application, Screen and Mouse point here
+    // until it is destroyed.
+    explicit TApplication(std::unique_ptr<TBackend> backend);
+    ~TApplication() override;
+
+    void Initialize() {}
+    // Creates a form owned by the application; the first is the main form.
+    template <typename T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(this);
+        if (!FMainForm)
+            FMainForm = reference;
+    }
+    TForm* MainForm() const { return FMainForm; }
+    // Shows the main form and handles messages until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // One loop iteration; waits for an event or the next timer.
+    void HandleMessage();
+    // Handles whatever is pending without waiting.
+    void ProcessMessages();
+
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool value);
+    int HintPause() const { return FHintPause; }
+    void SetHintPause(int value) { FHintPause = value; }
+    THintWindow* HintWindow() const { return FHint.get(); }
+    // Shows text at a screen point, or hides the hint with empty text.
+    void ActivateHint(TPoint at, const std::string& text);
+    // The hint for control starts waiting (null cancels it).
+    void HintMouseMessage(TControl* control);
+    void HintControlDestroying(TControl* control);
+
+    TBackend* Backend() const { return FBackend.get(); }
+    TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
+    // Input goes only to the topmost modal form while there is one.
+    bool AcceptsInput(const TForm* form) const;
+    void Wake();
+    // Exceptions that reach the loop are reported, and the loop goes on.
+    void HandleException(const std::exception& e);
+
+    // Book-keeping called by forms.
+    void FormWindowCreated(TForm* form);
+    void FormDestroying(TForm* form);
+    void BeginModal(TForm* form);
+    void EndModal(TForm* form);
+
+private:
+    void Dispatch(const TBackendEvent& e);
+    void DispatchKey(TForm* form, const TBackendEvent& e);
+    void FlushForms();
+    void FireTimers();
+    int TimeToNextTimer() const;
+    void HintTimerTick(TObject*);
+
+    std::unique_ptr<TBackend> FBackend;
+    std::unique_ptr<TScreen> FScreen;
+    std::unique_ptr<TMouse> FMouse;
+    std::unique_ptr<THintWindow> FHint;
+    std::unique_ptr<TTimer> FHintTimer;
+    TControl* FHintControl = nullptr;
+    std::map<TNativeWindow, TForm*> FWindows;
+    std::vector<TForm*> FModal;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FShowHint = true;
+    int FHintPause = 500;
+};
+
+extern TApplication* Application;
+
+}  // namespace nuv

@@ -1,0 +1,73 @@
+// Canvas text: glyphs from the font cache blended onto the target in the
+// font colour, the text box filled with the brush unless it is clear.
+#include <algorithm>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/FontCache.h"
+
+namespace nuv {
+namespace {
+TPixel Blend(TPixel under, TPixel over, unsigned alpha)
+{
+    auto mix = [&](int shift) {
+        unsigned a = (under >> shift) & 0xFF;
+        unsigned b = (over >> shift) & 0xFF;
+        return ((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
+    };
+    return 0xFF000000u | mix(16) | mix(8) | mix(0);
+}
+}  // namespace
+
+int TCanvas::TextWidth(const std::string& text)
+{
+    TFontFace* face = FontFaceFor(FFont);
+    int width = 0;
+    for (size_t pos = 0; pos < text.size();)
+        width += face->Glyph(NextCodePoint(text, pos)).Advance;
+    return width;
+}
+
+int TCanvas::TextHeight(const std::string&) { return FontFaceFor(FFont)->Height(); }
+
+void TCanvas::TextOut(int x, int y, const std::string& text)
+{
+    int width = TextWidth(text);
+    TextRect(Bounds(x, y, width, TextHeight(text)), x, y, text);
+    FPenPos = {x + width, y};
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
+{
+    TPixelBuffer* target = Target();
+    if (!target)
+        return;
+    if (FBrush.Style() != bsClear)
+        FillPixels(rect, ColorToPixel(FBrush.Color()));
+    TFontFace* face = FontFaceFor(FFont);
+    const TPixel ink = ColorToPixel(FFont.Color());
+    const int baseline = y + face->Ascent();
+    int penX = x;
+    for (size_t pos = 0; pos < text.size();) {
+        const TGlyph& g = face->Glyph(NextCodePoint(text, pos));
+        TRect box = Bounds(penX + g.Left, baseline - g.Top, g.Width, g.Height);
+        penX += g.Advance;
+        TRect visible = box.Intersect(rect);
+        if (visible.IsEmpty())
+            continue;
+        // Glyph pixel (gx, gy) lands at target (box.Left + gx + origin.X, ...).
+        const int ox = FHandle->Origin.X;
+        const int oy = FHandle->Origin.Y;
+        ForEachClipped(visible, [&](const TRect& r) {
+            for (int ty = r.Top; ty < r.Bottom; ++ty) {
+                const uint8_t* cov = g.Coverage.data() + static_cast<size_t>((ty - oy - box.Top) * g.Width);
+                TPixel* row = target->Row(ty);
+                for (int tx = r.Left; tx < r.Right; ++tx)
+                    if (unsigned a = cov[tx - ox - box.Left])
+                        row[tx] = a == 255 ? ink : Blend(row[tx], ink, a);
+            }
+        });
+    }
+    Changed();
+}
+
+}  // namespace nuv

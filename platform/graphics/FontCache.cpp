@@ -1,0 +1,180 @@
+#include "platform/graphics/FontCache.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace nuv {
+namespace {
+
+// The designs name the fonts of another desktop; these are their stand-ins.
+std::string FamilyFor(const std::string& name)
+{
+    for (const char* sans : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Arial", "Verdana", "Segoe UI"})
+        if (SameText(name, sans))
+            return "DejaVu Sans";
+    if (SameText(name, "Courier New") || SameText(name, "Courier"))
+        return "DejaVu Sans Mono";
+    if (SameText(name, "Times New Roman"))
+        return "DejaVu Serif";
+    return name.empty() ? "DejaVu Sans" : name;
+}
+
+std::string MatchFile(const std::string& family, unsigned style)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, (style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, (style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0)
+            lib = nullptr;
+        return lib;
+    }();
+    return library;
+}
+
+class TFreeTypeFace : public TFontFace {
+public:
+    TFreeTypeFace(FT_Face face, int pixels) : FFace(face)
+    {
+        FT_Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(pixels));
+        FAscent = static_cast<int>((FFace->size->metrics.ascender + 63) >> 6);
+        FDescent = static_cast<int>((-FFace->size->metrics.descender + 63) >> 6);
+    }
+    ~TFreeTypeFace() override { FT_Done_Face(FFace); }
+    int Ascent() const override { return FAscent; }
+    int Descent() const override { return FDescent; }
+    const TGlyph& Glyph(char32_t ch) override
+    {
+        auto it = FGlyphs.find(ch);
+        if (it != FGlyphs.end())
+            return it->second;
+        TGlyph& g = FGlyphs[ch];
+        if (FT_Load_Char(FFace, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            return g;
+        FT_GlyphSlot slot = FFace->glyph;
+        g.Left = slot->bitmap_left;
+        g.Top = slot->bitmap_top;
+        g.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        g.Width = static_cast<int>(slot->bitmap.width);
+        g.Height = static_cast<int>(slot->bitmap.rows);
+        g.Coverage.resize(static_cast<size_t>(g.Width) * static_cast<size_t>(g.Height));
+        for (int y = 0; y < g.Height; ++y)
+            for (int x = 0; x < g.Width; ++x)
+                g.Coverage[static_cast<size_t>(y * g.Width + x)] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+        return g;
+    }
+
+private:
+    FT_Face FFace;
+    int FAscent = 0;
+    int FDescent = 0;
+    std::unordered_map<char32_t, TGlyph> FGlyphs;
+};
+
+// Without any font file text still takes space: hollow boxes.
+class TBoxFace : public TFontFace {
+public:
+    explicit TBoxFace(int pixels) : FSize(std::max(pixels, 4)) {}
+    int Ascent() const override { return FSize - FSize / 5; }
+    int Descent() const override { return FSize / 5; }
+    const TGlyph& Glyph(char32_t ch) override
+    {
+        TGlyph& g = FGlyphs[ch];
+        if (g.Advance)
+            return g;
+        g.Advance = FSize / 2 + 1;
+        if (ch == U' ')
+            return g;
+        g.Width = FSize / 2 - 1;
+        g.Height = Ascent();
+        g.Top = Ascent();
+        g.Coverage.assign(static_cast<size_t>(g.Width * g.Height), 0);
+        for (int y = 0; y < g.Height; ++y)
+            for (int x = 0; x < g.Width; ++x)
+                if (x == 0 || y == 0 || x == g.Width - 1 || y == g.Height - 1)
+                    g.Coverage[static_cast<size_t>(y * g.Width + x)] = 255;
+        return g;
+    }
+
+private:
+    int FSize;
+    std::unordered_map<char32_t, TGlyph> FGlyphs;
+};
+
+// Negative heights are the character height in pixels, positive ones the
+// cell height; the face is sized so its em comes out at the pixel height.
+int PixelSize(int height)
+{
+    if (height == 0)
+        return 13;
+    return height < 0 ? -height : std::max(height * 4 / 5, 1);
+}
+
+}  // namespace
+
+TFontFace* FontFaceFor(const TFont& font)
+{
+    using Key = std::tuple<std::string, int, unsigned>;
+    static std::map<Key, std::unique_ptr<TFontFace>> faces;
+    static std::map<std::pair<std::string, unsigned>, std::string> files;
+    Key key{font.Name(), font.Height(), font.Style() & (fsBold | fsItalic)};
+    auto it = faces.find(key);
+    if (it != faces.end())
+        return it->second.get();
+    auto& file = files[{font.Name(), std::get<2>(key)}];
+    if (file.empty())
+        file = MatchFile(FamilyFor(font.Name()), std::get<2>(key));
+    std::unique_ptr<TFontFace> face;
+    FT_Face ftFace = nullptr;
+    if (Library() && !file.empty() && FT_New_Face(Library(), file.c_str(), 0, &ftFace) == 0)
+        face = std::make_unique<TFreeTypeFace>(ftFace, PixelSize(font.Height()));
+    else
+        face = std::make_unique<TBoxFace>(PixelSize(font.Height()));
+    return (faces[key] = std::move(face)).get();
+}
+
+char32_t NextCodePoint(const std::string& text, size_t& pos)
+{
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(pos++);
+    if (lead < 0x80)
+        return lead;
+    int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0)
+        return 0xFFFD;
+    char32_t cp = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (byte(pos++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace nuv

@@ -1,0 +1,37 @@
+#pragma once
+// Faces and rendered glyphs for canvas text. A font (name, height, style)
+// is resolved once through fontconfig; the designs' "MS Sans Serif" and
+// friends map to DejaVu Sans. Glyphs are rendered once and kept.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/GraphicsObjects.h"
+
+namespace nuv {
+
+struct TGlyph {
+    int Left = 0;      // from the pen position to the bitmap's left edge
+    int Top = 0;       // from the baseline up to the bitmap's top edge
+    int Advance = 0;   // pixels to the next pen position
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Coverage;  // Width x Height, 0..255
+};
+
+class TFontFace {
+public:
+    virtual ~TFontFace() = default;
+    virtual int Ascent() const = 0;
+    virtual int Descent() const = 0;  // positive, below the baseline
+    virtual const TGlyph& Glyph(char32_t ch) = 0;
+    int Height() const { return Ascent() + Descent(); }
+};
+
+// The face for font; never null (a built-in fallback draws boxes if no font file loads).
+TFontFace* FontFaceFor(const TFont& font);
+
+// Decodes one UTF-8 character at pos, moving pos past it; bad bytes give U+FFFD.
+char32_t NextCodePoint(const std::string& text, size_t& pos);
+
+}  // namespace nuv

@@ -1,0 +1,157 @@
+// Forms and the message loop: painting, modal loops, closing, outlines.
+#include "platform/classes/Timer.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/WindowRgn.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+namespace nuv::test {
+namespace {
+
+class Swatch : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    void Paint() override
+    {
+        Canvas()->Brush()->SetColor(Ink);
+        Canvas()->FillRect(ClientRect());
+    }
+    TColor Ink = clRed;
+};
+
+using FormTest = FormsTest;
+
+TEST_F(FormTest, DirectPaintShowsAtOnceAndInvalidateWaitsForThePaintCycle)
+{
+    TForm* form = NewForm();
+    auto* swatch = new Swatch(form);
+    swatch->SetParent(form);
+    swatch->SetBounds(10, 10, 20, 20);
+    App->ProcessMessages();
+    auto back = [&] { return PixelToColor(form->BackBuffer()->Buffer.Row(15)[15]); };
+    ASSERT_EQ(back(), clRed);
+
+    swatch->Ink = clBlue;
+    swatch->Invalidate();
+    EXPECT_EQ(back(), clRed);
+    App->ProcessMessages();
+    EXPECT_EQ(back(), clBlue);
+    EXPECT_EQ(Driver->ScreenPixel(115, 115), clBlue);
+
+    swatch->Ink = clLime;
+    swatch->Paint();
+    EXPECT_EQ(back(), clLime);
+    App->ProcessMessages();
+    EXPECT_EQ(Driver->ScreenPixel(115, 115), clLime);
+}
+
+TEST_F(FormTest, TimersKeepTickingWhileAModalFormIsOpen)
+{
+    TForm* main = NewForm();
+    App->CreateForm(main);  // the main form
+    auto* dialog = new TForm(App.get());
+    int ticks = 0;
+    TTimer game(nullptr);
+    game.SetInterval(100);
+    game.SetOnTimer([&](TObject*) { ++ticks; });
+    TTimer closer(nullptr);
+    closer.SetInterval(1000);
+    closer.SetOnTimer([&](TObject*) { dialog->Close(); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_GE(ticks, 9);
+    EXPECT_FALSE(dialog->Visible());
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsRunAfterItsCloseQuery)
+{
+    TForm* main = nullptr;
+    App->CreateForm(main);
+    int queries = 0;
+    main->SetOnCloseQuery([&](TObject*, bool& canClose) { ++queries; canClose = true; });
+    Driver->OnIdle = [&] { Driver->CloseWindow(main->NativeWindow()); };
+    App->Run();
+    EXPECT_TRUE(App->Terminated());
+    EXPECT_EQ(queries, 1);
+}
+
+TEST_F(FormTest, FormsGoInReverseOrderOfCreation)
+{
+    std::vector<std::string> order;
+    class Noisy : public TForm {
+    public:
+        Noisy(TComponent* owner) : TForm(owner) {}
+        ~Noisy() override { (*Order).push_back(Name()); }
+        std::vector<std::string>* Order = nullptr;
+    };
+    Noisy* forms[3];
+    for (int i = 0; i < 3; ++i) {
+        App->CreateForm(forms[i]);
+        forms[i]->SetName("F" + std::to_string(i));
+        forms[i]->Order = &order;
+    }
+    App.reset();
+    EXPECT_EQ(order, (std::vector<std::string>{"F2", "F1", "F0"}));
+}
+
+TEST_F(FormTest, FormRegionBecomesTheWindowOutlineAndFrameOffsetsTheClient)
+{
+    auto* form = new TForm(App.get());
+    form->SetClientWidth(200);
+    form->SetClientHeight(100);
+    form->Show();
+    TPoint offset = form->ClientOffset();
+    EXPECT_GT(offset.Y, offset.X);
+    EXPECT_EQ(form->Width(), 200 + 2 * offset.X);
+    SetWindowRgn(form, CreateEllipticRgn(0, 0, form->Width(), form->Height()), TRUE);
+    const auto* window = Driver->Window(form->NativeWindow());
+    ASSERT_FALSE(window->Outline.empty());
+    TPoint corner{form->Left() + 1, form->Top() + 1};
+    TPoint middle{form->Left() + form->Width() / 2, form->Top() + form->Height() / 2};
+    EXPECT_EQ(Driver->WindowAt(corner), 0u);
+    EXPECT_EQ(Driver->WindowAt(middle), form->NativeWindow());
+    SetWindowRgn(form, nullptr, TRUE);
+    EXPECT_TRUE(window->Outline.empty());
+}
+
+TEST_F(FormTest, EditTakesTypingAndEditingKeys)
+{
+    TForm* form = NewForm();
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetMaxLength(5);
+    edit->SetFocus();
+    Driver->Type("abc");
+    Driver->Key(37);       // Left
+    Driver->Key(8);        // Backspace: removes b
+    Driver->Key(36);       // Home
+    Driver->Key(46);       // Delete: removes a
+    Driver->Key(35);       // End
+    Driver->Type("\xC3\xA9xyzw");  // e-acute, then the limit of 5 characters
+    App->ProcessMessages();
+    EXPECT_EQ(edit->Text(), "c\xC3\xA9xyz");
+}
+
+TEST(CanvasTextTest, FontsMeasureAndDraw)
+{
+    TBitmap bitmap(60, 20);
+    TCanvas* c = bitmap.Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect({0, 0, 60, 20});
+    c->Font()->SetHeight(-11);
+    int narrow = c->TextWidth("i");
+    EXPECT_GT(c->TextWidth("W"), narrow);
+    EXPECT_GE(c->TextHeight("0"), 11);
+    c->Font()->SetHeight(-16);
+    EXPECT_GT(c->TextWidth("i"), narrow);
+    c->TextOut(2, 2, "Hi");
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x)
+            ink += c->Pixel(x, y) == clBlack;
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(c->PenPos().X, 2 + c->TextWidth("Hi"));
+}
+
+}  // namespace
+}  // namespace nuv::test

@@ -1,0 +1,59 @@
+#pragma once
+// A headless application for control-layer tests: a 1280 x 1024 screen,
+// input injected in screen coordinates, time on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/forms/Application.h"
+
+namespace nuv::test {
+
+class FormsTest : public ::testing::Test {
+protected:
+    FormsTest()
+    {
+        auto backend = std::make_unique<THeadlessBackend>();
+        Driver = backend.get();
+        App = std::make_unique<TApplication>(std::move(backend));
+    }
+
+    // A visible borderless form at screen (100, 100).
+    TForm* NewForm(int width = 300, int height = 200)
+    {
+        auto* form = new TForm(App.get());
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(100, 100, width, height);
+        form->Show();
+        App->ProcessMessages();
+        return form;
+    }
+
+    // Screen point of a control's client point.
+    static TPoint At(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
+
+    THeadlessBackend* Driver = nullptr;
+    std::unique_ptr<TApplication> App;
+};
+
+// Records the mouse messages controls receive, as "Name:what".
+class MouseLog {
+public:
+    void Watch(TControl* c)
+    {
+        c->SetOnMouseDown([this, c](TObject*, TMouseButton, TShiftState s, int, int) {
+            Add(c, (s & ssDouble) ? "down2" : "down");
+        });
+        c->SetOnMouseUp([this, c](TObject*, TMouseButton, TShiftState, int, int) { Add(c, "up"); });
+        c->SetOnClick([this, c](TObject*) { Add(c, "click"); });
+        c->SetOnDblClick([this, c](TObject*) { Add(c, "dblclick"); });
+    }
+    void Add(TControl* c, const std::string& what) { Events.push_back(c->Name() + ":" + what); }
+    std::vector<std::string> Take() { return std::exchange(Events, {}); }
+    std::vector<std::string> Events;
+};
+
+}  // namespace nuv::test
