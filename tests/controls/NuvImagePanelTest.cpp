@@ -134,6 +134,24 @@ TEST_F(NuvImagePanelTest, PanelWithoutImageNormalLeavesButtonsUndrawn)
     }
 }
 
+TEST_F(NuvImagePanelTest, OnlyTheDesignerShowsOutlines)
+{
+    Panel->SetImageNormal(GrayPicture(457, 425, 60).get());
+    auto* loose = NewButton(10, 10, 20, 20);
+    loose->SetImagePanel(nullptr);
+    Run();
+    EXPECT_EQ(Pixel(Panel, 0, 0), RGB(60, 60, 60));
+    Form->SetDesigning(true);
+    Form->Invalidate();
+    Run();
+    for (TControl* c : {static_cast<TControl*>(Panel), static_cast<TControl*>(Button)}) {
+        EXPECT_EQ(Pixel(c, 0, 0), clBlack);
+        EXPECT_EQ(Pixel(c, c->Width() - 1, c->Height() - 1), clBlack);
+        EXPECT_EQ(Pixel(c, 5, 5), RGB(60, 60, 60));
+    }
+    EXPECT_EQ(Pixel(loose, 0, 0), clLime) << "no panel: not even the outline";
+}
+
 TEST_F(NuvImagePanelTest, WritingAPictureCopiesItAndNullEmptiesIt)
 {
     auto gray = GrayPicture(10, 10, 50);
