@@ -25,6 +25,7 @@ enum TBackendEventKind {
     beClose,       // the user asked to close the window
     beMoved,       // the window manager moved the window
     beFocus,       // the window got (Focused) or lost the keyboard focus
+    beQuit,        // the system asks the program to end (a signal)
 };
 
 enum TBackendButton { bbLeft, bbRight, bbMiddle };

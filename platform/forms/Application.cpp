@@ -48,11 +48,10 @@ void TApplication::Run()
         HandleMessage();
 }
 
-void TApplication::Terminate()
-{
-    FTerminated = true;
-    Wake();
-}
+// Called on the loop's own thread, which checks the flag after every
+// message: waking it would only make SDL send a message to a window that is
+// about to go.
+void TApplication::Terminate() { FTerminated = true; }
 
 void TApplication::Wake() { FBackend->Wake(); }
 
@@ -119,6 +118,10 @@ bool TApplication::AcceptsInput(const TForm* form) const
 
 void TApplication::Dispatch(const TBackendEvent& e)
 {
+    if (e.Kind == beQuit) {
+        Terminate();
+        return;
+    }
     auto it = FWindows.find(e.Window);
     if (it == FWindows.end())
         return;
@@ -135,6 +138,7 @@ void TApplication::Dispatch(const TBackendEvent& e)
                 form->Close();
             break;
         case beFocus:
+        case beQuit:
             break;
         case beKeyDown:
         case beKeyUp:

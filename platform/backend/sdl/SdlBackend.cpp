@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -88,19 +92,34 @@ unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModStat
 
 TSdlBackend::TSdlBackend()
 {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        throw Exception("no display found (DISPLAY is not set)");
     // Plain window surfaces: an OpenGL renderer costs start-up time and memory
     // and re-creates the native window, which drops its outline.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
+    // Closing a window is the forms' business; SDL_QUIT then only means a signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
-    FWakeEvent = SDL_RegisterEvents(1);
+    // Without a display SDL falls back to drawing into memory, where nobody
+    // would see the game; that counts as no display unless asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Exception("no display found (DISPLAY is not set)");
+    }
+    if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw Exception("cannot create the loop's wake-up pipe");
     SDL_StartTextInput();
 }
 
 TSdlBackend::~TSdlBackend()
 {
+    close(FWakePipe[0]);
+    close(FWakePipe[1]);
     for (auto& [id, w] : FWindows)
         SDL_DestroyWindow(w.Sdl);
     for (auto& [shape, cursor] : FCursors)
@@ -130,6 +149,7 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
     if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
         w.Display = info.info.x11.display;
         w.XWindow = info.info.x11.window;
+        FDisplay = w.Display;
     }
     TNativeWindow id = SDL_GetWindowID(sdl);
     FWindows[id] = w;
@@ -307,6 +327,9 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         return b == SDL_BUTTON_MIDDLE ? bbMiddle : bbLeft;
     };
     switch (in.type) {
+    case SDL_QUIT:
+        out.Kind = beQuit;
+        return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.Kind = in.type == SDL_KEYDOWN ? beKeyDown : beKeyUp;
@@ -370,25 +393,49 @@ bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
     const uint64_t start = SDL_GetTicks64();
     for (;;) {
         SDL_Event e;
-        int remaining = timeoutMs;
-        if (timeoutMs > 0)
-            remaining = static_cast<int>(std::max<int64_t>(0, timeoutMs - static_cast<int64_t>(SDL_GetTicks64() - start)));
-        int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : remaining == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, remaining);
-        if (!got || e.type == FWakeEvent)
-            return false;
-        event = TBackendEvent{};
-        if (Translate(e, event))
-            return true;
-        if (timeoutMs >= 0 && SDL_GetTicks64() - start >= static_cast<uint64_t>(timeoutMs))
+        while (SDL_PollEvent(&e)) {
+            event = TBackendEvent{};
+            if (Translate(e, event))
+                return true;
+        }
+        int remaining = -1;
+        if (timeoutMs >= 0) {
+            int64_t left = timeoutMs - static_cast<int64_t>(SDL_GetTicks64() - start);
+            if (left <= 0)
+                return false;
+            remaining = static_cast<int>(left);
+        }
+        if (Sleep(remaining))
             return false;
     }
 }
 
+// Sleeps until X has input, Wake is called or the time is up (true when
+// woken). We wait on the connection ourselves: SDL's own blocking wait wakes
+// itself by sending a message to a window, which can outlive the window.
+bool TSdlBackend::Sleep(int timeoutMs)
+{
+    auto* display = static_cast<Display*>(FDisplay);
+    if (!display) {
+        SDL_Delay(timeoutMs < 0 ? 10 : static_cast<uint32_t>(std::min(timeoutMs, 10)));
+        return false;
+    }
+    if (XPending(display) > 0)
+        return false;
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        while (read(FWakePipe[0], drain, sizeof drain) > 0) {
+        }
+        return true;
+    }
+    return false;
+}
+
 void TSdlBackend::Wake()
 {
-    SDL_Event e{};
-    e.type = FWakeEvent;
-    SDL_PushEvent(&e);
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(FWakePipe[1], &byte, 1);
 }
 
 TPoint TSdlBackend::ScreenSize()

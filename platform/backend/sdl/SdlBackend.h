@@ -47,10 +47,12 @@ private:
     TWindow* Find(TNativeWindow w);
     bool Translate(const SDL_Event& in, TBackendEvent& out);
     void ApplyOutline(TWindow& w);
+    bool Sleep(int timeoutMs);
 
     std::map<TNativeWindow, TWindow> FWindows;
     std::map<TCursorShape, SDL_Cursor*> FCursors;
-    uint32_t FWakeEvent = 0;
+    void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
+    int FWakePipe[2] = {-1, -1};
 };
 
 }  // namespace nuv

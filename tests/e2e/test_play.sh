@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The real window under X: start NUVBRK, press F5 and find boxes on the
+# board, press Left three times and see them 48 pixels further left, press
+# Esc and see the program end with exit code 0 within 2 s. Screenshots are
+# kept in $NUV_BUILD_DIR/e2e-shots for a look.
+set -euo pipefail
+: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
+shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cd "$work"
+"$NUVBRK" 2>"$shots/NUVBRK.stderr" &
+pid=$!
+
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --sync --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no NuvBrikko window"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+# The board: client (113, 49), 160 x 320, behind a 4-pixel border and a 19-pixel caption.
+board="160x320+117+72"
+
+# Prints the leftmost column and the number of box pixels (bright ones) on the board.
+boxes() {
+  import -window "$wid" "$shots/$1.png"
+  convert "$shots/$1.png" -crop "$board" +repage -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 && $4 + $5 + $6 > 240 { count++; if (!seen || $1 < left) left = $1; seen = 1 }
+    END { print (seen ? left : 999), count + 0 }'
+}
+
+read -r left0 count0 < <(boxes start)
+[ "$count0" -eq 0 ] || fail "boxes on the board before a game ($count0 pixels)"
+
+xdotool key F5
+sleep 0.3
+read -r left1 count1 < <(boxes new-game)
+[ "$count1" -gt 100 ] || fail "no boxes after F5 ($count1 pixels)"
+
+xdotool key Left Left Left
+sleep 0.3
+read -r left2 count2 < <(boxes moved-left)
+[ "$count2" -gt 100 ] || fail "boxes gone after Left ($count2 pixels)"
+[ $((left1 - left2)) -eq 48 ] || fail "boxes moved from x=$left1 to x=$left2, expected 48 pixels left"
+
+xdotool key Escape
+for _ in $(seq 20); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then fail "still running 2 s after Esc"; fi
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit code $status after Esc"
+echo "ok: boxes at x=$left1, after Left x3 at x=$left2; Esc ended the program"
