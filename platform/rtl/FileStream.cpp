@@ -1,5 +1,7 @@
 #include "platform/rtl/FileStream.h"
 
+#include "platform/rtl/FileUtils.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,7 +51,7 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName
     bool create = (Mode & fmCreate) == fmCreate;
     uint16_t share = Mode & 0x00F0;
     int flags = O_CLOEXEC | (create ? O_RDWR | O_CREAT | O_EXCL : AccessFlags(Mode));
-    FHandle = ::open(FileName.c_str(), flags, 0644);
+    FHandle = ::open(NativePath(FileName).c_str(), flags, 0644);
     if (FHandle < 0) {
         int error = errno;
         if (create)

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Not yet run by ctest (its name is outside test_*.sh): it needs the main
+# window with its holes and dragger. Rename to test_shape.sh once it has them.
+# The main window's outline and dragging under X: outside the elliptical and
+# rounded outline the root window shows, inside it the window; pressing the
+# skin panel and moving the pointer moves the window by the pointer's travel;
+# pressing the score label on the panel and moving does not. Screenshots are
+# kept in $NUV_BUILD_DIR/e2e-shots for a look.
+set -euo pipefail
+: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
+shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Client coordinates sit behind our own 4-pixel border and 19-pixel caption.
+frame_x=4 frame_y=23
+
+cd "$work"
+import -window root "$shots/shape-root.png"
+"$NUVBRK" &
+pid=$!
+
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no NuvBrikko window"
+sleep 0.5
+
+position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=|^Y=/ { printf "%s ", $2 }'; }
+
+# Prints "same" when the 3 x 3 patch at a screen point matches the root
+# window's picture taken before the program started, else "differs".
+patch() {
+  local shot=$1 x=$2 y=$3
+  a=$(convert "$shots/shape-root.png" -crop "3x3+$((x - 1))+$((y - 1))" +repage -depth 8 rgb:- | md5sum)
+  b=$(convert "$shot" -crop "3x3+$((x - 1))+$((y - 1))" +repage -depth 8 rgb:- | md5sum)
+  [ "$a" = "$b" ] && echo same || echo differs
+}
+
+read -r wx wy < <(position)
+import -window root "$shots/shape-outline.png"
+at() { echo $((wx + frame_x + $1)) $((wy + frame_y + $2)); }
+check() {  # client x, client y, expected, what
+  read -r sx sy < <(at "$1" "$2")
+  got=$(patch "$shots/shape-outline.png" "$sx" "$sy")
+  [ "$got" = "$3" ] || fail "$4: client ($1, $2) $got from the root window, expected $3"
+}
+check 447 300 differs "inside the rounded rectangle, outside the ellipse"
+check 200 200 differs "inside the ellipse"
+check 10 15 same "outside both shapes"
+check 200 -10 same "the caption bar"
+check 470 300 same "right of the rounded rectangle"
+
+# Drag by the skin panel, away from every button.
+read -r sx sy < <(at 60 200)
+xdotool mousemove "$sx" "$sy" mousedown 1
+sleep 0.1
+xdotool mousemove $((sx + 20)) $((sy + 15))
+sleep 0.1
+xdotool mousemove $((sx + 40)) $((sy + 30))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+read -r nx ny < <(position)
+[ "$nx" -eq $((wx + 40)) ] && [ "$ny" -eq $((wy + 30)) ] ||
+  fail "window at ($nx, $ny) after dragging by (40, 30) from ($wx, $wy)"
+import -window root "$shots/shape-dragged.png"
+wx=$nx wy=$ny
+check 200 200 differs "inside the moved window"
+
+# A press on a control lying on the skin panel does not drag.
+read -r sx sy < <(at 330 194)
+xdotool mousemove "$sx" "$sy" mousedown 1
+sleep 0.1
+xdotool mousemove $((sx + 40)) $((sy + 30))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+read -r nx ny < <(position)
+[ "$nx" -eq "$wx" ] && [ "$ny" -eq "$wy" ] || fail "window moved to ($nx, $ny) by a press on the score label"
+
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+echo "ok: outline cut, dragged by (40, 30), a press on the label moved nothing"
