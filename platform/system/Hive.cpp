@@ -30,8 +30,8 @@ const char* const kSql[] = {
     "SELECT id FROM keys WHERE parent = ?1 AND name = ?2",
     "INSERT INTO keys(parent, name) VALUES (?1, ?2)",
     "SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2",
-    "INSERT INTO reg_values(key, name, type, data) VALUES (?1, ?2, ?3, ?4)"
-    " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data",
+    ("INSERT INTO reg_values(key, name, type, data) VALUES (?1, ?2, ?3, ?4)"
+     " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data"),
     "DELETE FROM reg_values WHERE key = ?1 AND name = ?2",
     "DELETE FROM keys WHERE id = ?1 AND id > 7",
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY name LIMIT 1 OFFSET ?2",

@@ -1,0 +1,46 @@
+#pragma once
+// Device-independent bitmap sections: 24-bit bottom-up rows in memory the
+// caller reads and writes directly, selectable into a context like any
+// bitmap. Canvases draw on the section's 32-bit surface; the two views are
+// brought into step over a rectangle on request, as drawing code must flush
+// before it touches section memory.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+namespace nuv {
+
+struct BITMAPINFOHEADER {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;  // positive: bottom-up
+    uint16_t biPlanes = 1;
+    uint16_t biBitCount = 0;
+    uint32_t biCompression = 0;
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+};
+constexpr uint32_t BI_RGB = 0;
+constexpr unsigned DIB_RGB_COLORS = 0;
+
+struct TDIBSectionObject : TBitmapObject {
+    std::vector<uint8_t> Bits;  // rows of RowStride bytes, bottom row first: blue, green, red
+    int RowStride = 0;
+
+    // Copies the surface's pixels inside rect into the memory rows.
+    void SurfaceToBits(const TRect& rect);
+    // Copies the memory rows inside rect onto the surface.
+    void BitsToSurface(const TRect& rect);
+};
+
+// Only uncompressed, bottom-up 24-bit sections of a positive size are made;
+// anything else, or a size beyond what memory can hold, returns null.
+// The memory starts black. dc, section and offset are unused.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFOHEADER* info, unsigned usage, void** bits, void* section,
+                         uint32_t offset);
+
+}  // namespace nuv
