@@ -1,10 +1,21 @@
 #include "app/UnitHighScore.h"
 
+#include "app/UnitMain.h"
+#include "assets/Assets.h"
+
 namespace nuv {
 
 TFHighScore* FHighScore = nullptr;
 
 TFHighScore::TFHighScore(TComponent* AOwner) : TForm(AOwner)
+{
+    SetLoading(true);
+    CreateDesign();
+    ResolveReferences();
+    FinishLoading();
+}
+
+void TFHighScore::CreateDesign()
 {
     SetName("FHighScore");
     SetCaption("High score");
@@ -15,6 +26,75 @@ TFHighScore::TFHighScore(TComponent* AOwner) : TForm(AOwner)
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
     SetAutoScroll(false);
+    SetOnShow(TNotifyEvent(this, &TFHighScore::FormShow));
+
+    NuvHoleName = new TNuvHole(this);
+    NuvHoleName->SetName("NuvHoleName");
+    NuvHoleName->SetParent(this);
+    NuvHoleName->SetBounds(52, 37, 276, 173);
+    NuvHoleName->SetShape(skEllipse);
+    NuvHoleName->SetHoledControl(this);
+    NuvHoleName->SetHoleForm(true);
+    NuvHoleName->SetHoleCombineMode(cmAnd);
+
+    NuvImagePanelName = new TNuvImagePanel(this);
+    NuvImagePanelName->SetName("NuvImagePanelName");
+    NuvImagePanelName->SetParent(this);
+    NuvImagePanelName->SetBounds(40, 24, 305, 202);
+    TPicture normal, press, active;
+    LoadAssetPicture(apNameNormal, normal);
+    LoadAssetPicture(apNamePress, press);
+    LoadAssetPicture(apNameActive, active);
+    NuvImagePanelName->SetImageNormal(&normal);
+    NuvImagePanelName->SetImagePress(&press);
+    NuvImagePanelName->SetImageActive(&active);
+
+    NuvImageButtonOk = new TNuvImageButton(this);
+    NuvImageButtonOk->SetName("NuvImageButtonOk");
+    NuvImageButtonOk->SetParent(NuvImagePanelName);
+    NuvImageButtonOk->SetBounds(72, 119, 156, 57);
+    NuvImageButtonOk->SetButtonState(bskNone);
+    NuvImageButtonOk->SetOnClick(TNotifyEvent(this, &TFHighScore::NuvImageButtonOkClick));
+
+    EditName = new TEdit(this);
+    EditName->SetName("EditName");
+    EditName->SetParent(NuvImagePanelName);
+    EditName->SetBounds(80, 80, 145, 28);
+    EditName->Font()->SetName("MS Sans Serif");
+    EditName->Font()->SetHeight(-16);
+    EditName->SetMaxLength(20);
+    EditName->SetParentFont(false);
+
+    NuvRegValueName = new TNuvRegValue(this);
+    NuvRegValueName->SetName("NuvRegValueName");
+    NuvRegValueName->SetValueName("PlayerName");
+
+    NuvMouseDragger1 = new TNuvMouseDragger(this);
+    NuvMouseDragger1->SetName("NuvMouseDragger1");
+}
+
+void TFHighScore::ResolveReferences()
+{
+    NuvImageButtonOk->SetImagePanel(NuvImagePanelName);
+    NuvMouseDragger1->SetDraggedControl(NuvImagePanelName);
+    // The provider sits on the main window, which has loaded before this one.
+    if (FNUVBRK)
+        NuvRegValueName->SetRegProvider(FNUVBRK->NuvRegProvider);
+}
+
+void TFHighScore::FormShow(TObject*)
+{
+    // The edit box keeps the name typed last time.
+    NuvHoleName->SetHoled(true);
+}
+
+void TFHighScore::NuvImageButtonOkClick(TObject*)
+{
+    if (EditName->Text().empty())
+        return;
+    NuvRegValueName->SetValueType(vtString);
+    NuvRegValueName->SetData(Variant(EditName->Text()));
+    Close();
 }
 
 }  // namespace nuv

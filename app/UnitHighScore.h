@@ -1,12 +1,32 @@
 #pragma once
-// The window FHighScore; its skin and controls arrive with the game-over flow.
+// The name-entry window FHighScore: an elliptical skin with an edit box for
+// the player's name, stored when the pad below it is clicked.
+#include "controls/NuvImagePanel.h"
+#include "platform/forms/Edit.h"
 #include "platform/forms/Form.h"
+#include "services/NuvRegValue.h"
+#include "shape/NuvHole.h"
+#include "shape/NuvMouseDragger.h"
 
 namespace nuv {
 
 class TFHighScore : public TForm {
 public:
     explicit TFHighScore(TComponent* AOwner);
+
+    TNuvHole* NuvHoleName = nullptr;
+    TNuvImagePanel* NuvImagePanelName = nullptr;
+    TNuvImageButton* NuvImageButtonOk = nullptr;
+    TEdit* EditName = nullptr;
+    TNuvRegValue* NuvRegValueName = nullptr;
+    TNuvMouseDragger* NuvMouseDragger1 = nullptr;
+
+    void FormShow(TObject* Sender);
+    void NuvImageButtonOkClick(TObject* Sender);
+
+private:
+    void CreateDesign();
+    void ResolveReferences();
 };
 
 extern TFHighScore* FHighScore;

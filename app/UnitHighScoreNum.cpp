@@ -1,10 +1,23 @@
 #include "app/UnitHighScoreNum.h"
 
+#include "app/UnitHighScore.h"
+#include "app/UnitMain.h"
+#include "assets/Assets.h"
+
 namespace nuv {
 
 TFHighScoreNum* FHighScoreNum = nullptr;
 
 TFHighScoreNum::TFHighScoreNum(TComponent* AOwner) : TForm(AOwner)
+{
+    SetLoading(true);
+    CreateDesign();
+    NuvImageButtonClose->SetImagePanel(NuvImagePanelHS);
+    NuvMouseDragger1->SetDraggedControl(NuvImagePanelHS);
+    FinishLoading();
+}
+
+void TFHighScoreNum::CreateDesign()
 {
     SetName("FHighScoreNum");
     SetCaption("High Score");
@@ -15,6 +28,70 @@ TFHighScoreNum::TFHighScoreNum(TComponent* AOwner) : TForm(AOwner)
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
     SetAutoScroll(false);
+    SetOnShow(TNotifyEvent(this, &TFHighScoreNum::FormShow));
+
+    NuvHoleNum = new TNuvHole(this);
+    NuvHoleNum->SetName("NuvHoleNum");
+    NuvHoleNum->SetParent(this);
+    NuvHoleNum->SetBounds(52, 44, 277, 176);
+    NuvHoleNum->SetShape(skEllipse);
+    NuvHoleNum->SetHoledControl(this);
+    NuvHoleNum->SetHoleForm(true);
+    NuvHoleNum->SetHoleCombineMode(cmAnd);
+
+    NuvImagePanelHS = new TNuvImagePanel(this);
+    NuvImagePanelHS->SetName("NuvImagePanelHS");
+    NuvImagePanelHS->SetParent(this);
+    NuvImagePanelHS->SetBounds(40, 32, 305, 209);
+    TPicture normal, press, active;
+    LoadAssetPicture(apScoresNormal, normal);
+    LoadAssetPicture(apScoresPress, press);
+    LoadAssetPicture(apScoresActive, active);
+    NuvImagePanelHS->SetImageNormal(&normal);
+    NuvImagePanelHS->SetImagePress(&press);
+    NuvImagePanelHS->SetImageActive(&active);
+
+    LabelName = NewLabel("LabelName", 72, clAqua, "Name");
+    LabelScore = NewLabel("LabelScore", 92, clYellow, "0");
+
+    NuvImageButtonClose = new TNuvImageButton(this);
+    NuvImageButtonClose->SetName("NuvImageButtonClose");
+    NuvImageButtonClose->SetParent(NuvImagePanelHS);
+    NuvImageButtonClose->SetBounds(69, 117, 161, 57);
+    NuvImageButtonClose->SetButtonState(bskNone);
+    NuvImageButtonClose->SetOnClick(TNotifyEvent(this, &TFHighScoreNum::NuvImageButtonCloseClick));
+
+    NuvMouseDragger1 = new TNuvMouseDragger(this);
+    NuvMouseDragger1->SetName("NuvMouseDragger1");
 }
+
+TLabel* TFHighScoreNum::NewLabel(const char* name, int top, TColor color, const char* caption)
+{
+    auto* label = new TLabel(this);
+    label->SetName(name);
+    label->SetParent(NuvImagePanelHS);
+    label->SetAutoSize(false);
+    label->SetBounds(69, top, 161, 21);
+    label->SetAlignment(taCenter);
+    label->SetTransparent(true);
+    label->Font()->SetName("MS Sans Serif");
+    label->Font()->SetHeight(-13);
+    label->Font()->SetColor(color);
+    label->SetParentFont(false);
+    label->SetCaption(caption);
+    return label;
+}
+
+// Shows the stored best and its holder, not the score just played.
+void TFHighScoreNum::FormShow(TObject*)
+{
+    NuvHoleNum->SetHoled(true);
+    if (FHighScore)
+        LabelName->SetCaption(VarToStr(FHighScore->NuvRegValueName->Data()));
+    if (FNUVBRK)
+        LabelScore->SetCaption(VarToStr(FNUVBRK->NuvRegValueScores->Data()));
+}
+
+void TFHighScoreNum::NuvImageButtonCloseClick(TObject*) { Close(); }
 
 }  // namespace nuv

@@ -1,13 +1,21 @@
 #include "app/UnitMain.h"
 
-#include "app/BoxPictures.h"
+#include <memory>
+
+#include "app/UnitHighScore.h"
+#include "app/UnitHighScoreNum.h"
+#include "assets/Assets.h"
+#include "platform/rtl/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/system/Shell.h"
 
 namespace nuv {
 
 TFNUVBRK* FNUVBRK = nullptr;
+const char* const kHomePage = "https://nuvbrikko.example.org/";
 
 namespace {
+
 // The figure set: 3 x 3 cells row by row; the first nine come twice as often.
 const char* const kFigures[] = {
     "000110000", "000110000", "010011000", "010011000", "000111000", "000111000", "110110000",
@@ -15,6 +23,25 @@ const char* const kFigures[] = {
     "110011000", "110011000", "010111000", "010111000", "010111010", "101111000", "010010111",
     "100100111", "101101111", "110110111", "011011111", "000010000", "111010111",
 };
+
+std::unique_ptr<TPicture> AssetPicture(TAssetPicture which)
+{
+    auto picture = std::make_unique<TPicture>();
+    LoadAssetPicture(which, *picture);
+    return picture;
+}
+
+TNuvHole* NewHole(TFNUVBRK* form, const char* name, TWinControl* parent, TRect place, TShapeKind shape)
+{
+    auto* hole = new TNuvHole(form);
+    hole->SetName(name);
+    hole->SetParent(parent);
+    hole->SetBounds(place.Left, place.Top, place.Width(), place.Height());
+    hole->SetShape(shape);
+    hole->SetBevel(bvNone);
+    return hole;
+}
+
 }  // namespace
 
 TFNUVBRK::TFNUVBRK(TComponent* AOwner) : TForm(AOwner)
@@ -22,8 +49,7 @@ TFNUVBRK::TFNUVBRK(TComponent* AOwner) : TForm(AOwner)
     SetLoading(true);
     CreateDesign();
     ResolveReferences();
-    SetLoading(false);
-    Loaded();
+    FinishLoading();
 }
 
 void TFNUVBRK::CreateDesign()
@@ -38,9 +64,20 @@ void TFNUVBRK::CreateDesign()
     Font()->SetHeight(-11);
     Font()->SetColor(clWindowText);
     SetAutoScroll(false);
+    SetIcon(AssetIconPixels());
     SetOnCloseQuery(TCloseQueryEvent(this, &TFNUVBRK::FormCloseQuery));
     SetOnKeyDown(TKeyEvent(this, &TFNUVBRK::FormKeyDown));
     SetOnShow(TNotifyEvent(this, &TFNUVBRK::FormShow));
+
+    // The window's outline: an ellipse, joined by a rounded block.
+    NuvHoleCirc = NewHole(this, "NuvHoleCirc", this, Bounds(1, 2, 385, 416), skEllipse);
+    NuvHoleCirc->SetHoledControl(this);
+    NuvHoleCirc->SetHoleForm(true);
+    NuvHoleCirc->SetHoleCombineMode(cmAnd);
+    NuvHoleRect = NewHole(this, "NuvHoleRect", this, Bounds(157, 161, 292, 257), skRoundRect);
+    NuvHoleRect->SetHoledControl(this);
+    NuvHoleRect->SetHoleForm(true);
+    NuvHoleRect->SetHoleCombineMode(cmOr);
 
     ImageNext = new TImage(this);
     ImageNext->SetName("ImageNext");
@@ -49,13 +86,15 @@ void TFNUVBRK::CreateDesign()
     ImageNext->SetHint("Next figure");
     ImageNext->SetShowHint(true);
     ImageNext->SetParentShowHint(false);
-    MakeBoardPicture(ImageNext->Picture(), 49, 49);
+    ImageNext->SetPicture(AssetPicture(apNext).get());
 
     ImageDisp = new TImage(this);
     ImageDisp->SetName("ImageDisp");
     ImageDisp->SetParent(this);
     ImageDisp->SetBounds(113, 49, 160, 320);
-    MakeBoardPicture(ImageDisp->Picture(), 160, 320);
+    ImageDisp->SetPicture(AssetPicture(apDisplay).get());
+
+    CreateSkin();
 
     ListBoxFig = new TListBox(this);
     ListBoxFig->SetName("ListBoxFig");
@@ -66,39 +105,181 @@ void TFNUVBRK::CreateDesign()
     for (const char* figure : kFigures)
         ListBoxFig->Items()->Add(figure);
 
-    NuvImageLabelScore = new TLabel(this);
-    NuvImageLabelScore->SetName("NuvImageLabelScore");
-    NuvImageLabelScore->SetParent(this);
-    NuvImageLabelScore->SetAutoSize(false);
-    NuvImageLabelScore->SetBounds(315, 186, 90, 17);
-    NuvImageLabelScore->SetCaption("0");
-    NuvImageLabelScore->SetShowHint(true);
-    NuvImageLabelScore->SetParentShowHint(false);
-
     NuvBrikko = new TNuvBrikko(this);
     NuvBrikko->SetName("NuvBrikko");
-    TPicture board;
-    MakeBoardPicture(&board, 160, 320);
-    NuvBrikko->SetBGImage(&board);
-    TPicture next;
-    MakeBoardPicture(&next, 48, 48);
-    NuvBrikko->SetNextBGImage(&next);
+    NuvBrikko->SetBGImage(AssetPicture(apBoardBackground).get());
+    NuvBrikko->SetNextBGImage(AssetPicture(apNextBackground).get());
     NuvBrikko->SetOnLieDown(TSimpleProcedure(this, &TFNUVBRK::NuvBrikkoLieDown));
     NuvBrikko->SetOnClearLine(TClearLineProcedure(this, &TFNUVBRK::NuvBrikkoClearLine));
     NuvBrikko->SetOnOverflow(TSimpleProcedure(this, &TFNUVBRK::NuvBrikkoOverflow));
 
     ImageListBoxes = new TImageList(this);
     ImageListBoxes->SetName("ImageListBoxes");
-    MakeBoxPictures(ImageListBoxes);
+    LoadAssetImageList(alBoxes, *ImageListBoxes);
+
+    NuvMouseDragger1 = new TNuvMouseDragger(this);
+    NuvMouseDragger1->SetName("NuvMouseDragger1");
+
+    ImageListNum = new TImageList(this);
+    ImageListNum->SetName("ImageListNum");
+    LoadAssetImageList(alDigits, *ImageListNum);
+
+    CreateServices();
+}
+
+// The skin panel over the whole window, with the two holes the board and
+// the preview show through, the digit score and the pads.
+void TFNUVBRK::CreateSkin()
+{
+    NuvImagePanelBrk = new TNuvImagePanel(this);
+    NuvImagePanelBrk->SetName("NuvImagePanelBrk");
+    NuvImagePanelBrk->SetParent(this);
+    NuvImagePanelBrk->SetBounds(0, 0, 457, 425);
+    NuvImagePanelBrk->SetImageNormal(AssetPicture(apMainNormal).get());
+    NuvImagePanelBrk->SetImagePress(AssetPicture(apMainPress).get());
+    NuvImagePanelBrk->SetImageActive(AssetPicture(apMainActive).get());
+
+    NuvHoleDisp = NewHole(this, "NuvHoleDisp", NuvImagePanelBrk, Bounds(115, 50, 159, 320), skRoundRect);
+    NuvHoleDisp->SetHoled(true);
+    NuvHoleDisp->SetHoledControl(NuvImagePanelBrk);
+    NuvHoleDisp->SetRoundRectWidth(30);
+    NuvHoleDisp->SetRoundRectHeight(30);
+    NuvHoleNext = NewHole(this, "NuvHoleNext", NuvImagePanelBrk, Bounds(291, 99, 45, 45), skRoundRect);
+    NuvHoleNext->SetHoled(true);
+    NuvHoleNext->SetHoledControl(NuvImagePanelBrk);
+    NuvHoleNext->SetRoundRectWidth(15);
+    NuvHoleNext->SetRoundRectHeight(15);
+
+    NuvImageLabelScore = new TNuvImageLabel(this);
+    NuvImageLabelScore->SetName("NuvImageLabelScore");
+    NuvImageLabelScore->SetParent(NuvImagePanelBrk);
+    NuvImageLabelScore->SetBounds(315, 186, 90, 17);
+    NuvImageLabelScore->SetImageCharSet("0123456789");
+    NuvImageLabelScore->SetCaption("0");
+    NuvImageLabelScore->SetShowHint(true);
+    NuvImageLabelScore->SetParentShowHint(false);
+
+    CreateButtons();
+}
+
+void TFNUVBRK::CreateButtons()
+{
+    using THandler = void (TFNUVBRK::*)(TObject*);
+    const struct {
+        TNuvImageButton* TFNUVBRK::*field;
+        const char* name;
+        TRect place;
+        const char* hint;
+        THandler click;
+    } buttons[] = {
+        {&TFNUVBRK::NuvImageButtonNew, "NuvImageButtonNew", Bounds(301, 212, 33, 32), "New game",
+         &TFNUVBRK::NuvImageButtonNewClick},
+        {&TFNUVBRK::NuvImageButtonPause, "NuvImageButtonPause", Bounds(333, 212, 26, 32), "Pause game",
+         &TFNUVBRK::NuvImageButtonPauseClick},
+        {&TFNUVBRK::NuvImageButtonPlay, "NuvImageButtonPlay", Bounds(358, 212, 25, 32), "Continue game",
+         &TFNUVBRK::NuvImageButtonPlayClick},
+        {&TFNUVBRK::NuvImageButtonClose, "NuvImageButtonClose", Bounds(382, 212, 31, 32), "Exit game",
+         &TFNUVBRK::NuvImageButtonCloseClick},
+        {&TFNUVBRK::NuvImageButtonTurnLeft, "NuvImageButtonTurnLeft", Bounds(301, 244, 60, 58), "Turn left",
+         &TFNUVBRK::NuvImageButtonTurnLeftClick},
+        {&TFNUVBRK::NuvImageButtonTurnRight, "NuvImageButtonTurnRight", Bounds(360, 244, 59, 58), "Turn right",
+         &TFNUVBRK::NuvImageButtonTurnRightClick},
+        {&TFNUVBRK::NuvImageButtonLeft, "NuvImageButtonLeft", Bounds(301, 301, 60, 64), "Move left",
+         &TFNUVBRK::NuvImageButtonLeftClick},
+        {&TFNUVBRK::NuvImageButtonRight, "NuvImageButtonRight", Bounds(360, 301, 59, 64), "Move right",
+         &TFNUVBRK::NuvImageButtonRightClick},
+        {&TFNUVBRK::NuvImageButtonDown, "NuvImageButtonDown", Bounds(312, 364, 101, 38), "Drop",
+         &TFNUVBRK::NuvImageButtonDownClick},
+        {&TFNUVBRK::NuvImageButtonAbout, "NuvImageButtonAbout", Bounds(54, 312, 44, 26), kHomePage,
+         &TFNUVBRK::NuvImageButtonAboutClick},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new TNuvImageButton(this);
+        button->SetName(b.name);
+        button->SetParent(NuvImagePanelBrk);
+        button->SetBounds(b.place.Left, b.place.Top, b.place.Width(), b.place.Height());
+        button->SetButtonState(bskNone);
+        button->SetCursor(crHandPoint);
+        button->SetHint(b.hint);
+        button->SetShowHint(true);
+        button->SetParentShowHint(false);
+        button->SetOnClick(TNotifyEvent(this, b.click));
+        this->*b.field = button;
+    }
+}
+
+void TFNUVBRK::CreateServices()
+{
+    NuvStorage = new TNuvStorage(this);
+    NuvStorage->SetName("NuvStorage");
+    NuvStorage->SetStoragePath("NUVBRK.dat");
+
+    const struct {
+        TNuvSound* TFNUVBRK::*field;
+        const char* name;
+    } sounds[] = {{&TFNUVBRK::NuvSoundLieDown, "NuvSoundLieDown"},
+                  {&TFNUVBRK::NuvSoundClear, "NuvSoundClear"},
+                  {&TFNUVBRK::NuvSoundOver, "NuvSoundOver"},
+                  {&TFNUVBRK::NuvSoundBest, "NuvSoundBest"}};
+    for (const auto& s : sounds) {
+        auto* sound = new TNuvSound(this);
+        sound->SetName(s.name);
+        sound->SetWAVLocation(wlInMemory);
+        this->*s.field = sound;
+    }
+
+    NuvRegProvider = new TNuvRegProvider(this);
+    NuvRegProvider->SetName("NuvRegProvider");
+    NuvRegProvider->SetOpened(true);
+    NuvRegProvider->SetKeyName("SoftWare\\NuvBrikko");
+
+    NuvRegValueScores = new TNuvRegValue(this);
+    NuvRegValueScores->SetName("NuvRegValueScores");
+    NuvRegValueScores->SetValueName("Scores");
+    NuvRegValueScores->SetValueType(vtInteger);
 }
 
 // References between components, set once every component exists.
 void TFNUVBRK::ResolveReferences()
 {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* button = dynamic_cast<TNuvImageButton*>(Components(i)))
+            button->SetImagePanel(NuvImagePanelBrk);
+    NuvImageLabelScore->SetFontImages(ImageListNum);
     NuvBrikko->SetBoxes(ImageListBoxes);
     NuvBrikko->SetFigures(ListBoxFig);
     NuvBrikko->SetDisplay(ImageDisp);
     NuvBrikko->SetNextDisplay(ImageNext);
+    NuvMouseDragger1->SetDraggedControl(NuvImagePanelBrk);
+    NuvRegValueScores->SetRegProvider(NuvRegProvider);
+}
+
+// --- Window events --------------------------------------------------------
+
+void TFNUVBRK::FormShow(TObject*)
+{
+    NuvHoleCirc->SetHoled(true);
+    NuvHoleRect->SetHoled(true);
+    UpdateScoreHint();
+    // The folder ends in a separator; the doubled one that follows is harmless.
+    NuvStorage->SetStoragePath(ExtractFilePath(ParamStr(0)) + "\\NUVBRK.dat");
+    LoadSounds();
+}
+
+void TFNUVBRK::LoadSounds()
+{
+    const struct {
+        const char* name;
+        TNuvSound* sound;
+    } sounds[] = {{"Fall.wav", NuvSoundLieDown},
+                  {"ClearLine.wav", NuvSoundClear},
+                  {"OverFlow.wav", NuvSoundOver},
+                  {"TheBest.wav", NuvSoundBest}};
+    for (const auto& s : sounds) {
+        NuvStorage->LocateResource(s.name);
+        if (NuvStorage->ErrorCode == 0)
+            s.sound->LoadFromStream(NuvStorage->Stream(), NuvStorage->ResSize());
+    }
 }
 
 void TFNUVBRK::FormCloseQuery(TObject*, bool& CanClose)
@@ -107,6 +288,7 @@ void TFNUVBRK::FormCloseQuery(TObject*, bool& CanClose)
     CanClose = true;
 }
 
+// Shift and Ctrl are not looked at; other keys do nothing.
 void TFNUVBRK::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
 {
     switch (Key) {
@@ -123,7 +305,7 @@ void TFNUVBRK::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
     }
 }
 
-void TFNUVBRK::FormShow(TObject*) {}
+// --- Commands -------------------------------------------------------------
 
 void TFNUVBRK::NuvImageButtonNewClick(TObject*)
 {
@@ -141,16 +323,60 @@ void TFNUVBRK::NuvImageButtonLeftClick(TObject*) { NuvBrikko->MoveLeft(); }
 void TFNUVBRK::NuvImageButtonRightClick(TObject*) { NuvBrikko->MoveRight(); }
 void TFNUVBRK::NuvImageButtonDownClick(TObject*) { NuvBrikko->Drop(); }
 
-void TFNUVBRK::NuvBrikkoLieDown() {}
+void TFNUVBRK::NuvImageButtonAboutClick(TObject*) { ShellExecuteA(this, "open", kHomePage, "", "", SW_SHOW); }
+
+// --- Game events ----------------------------------------------------------
+
+void TFNUVBRK::NuvBrikkoLieDown() { NuvSoundLieDown->Play(); }
 
 void TFNUVBRK::NuvBrikkoClearLine(int32_t Cleared)
 {
     FScore += Cleared;
     NuvImageLabelScore->SetCaption(IntToStr(FScore));
+    NuvSoundClear->Play();
 }
 
 void TFNUVBRK::NuvBrikkoOverflow() { GameOver(); }
 
-void TFNUVBRK::GameOver() {}
+// --- Best score -------------------------------------------------------------
+
+void TFNUVBRK::GameOver()
+{
+    // The game keeps falling behind the flow's windows; should it end while
+    // they are open, the flow already under way shows the result.
+    if (FInGameOver)
+        return;
+    FInGameOver = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{FInGameOver};
+    std::string stored = VarToStr(NuvRegValueScores->Data());
+    NuvRegValueScores->SetValueType(vtInteger);
+    if (stored.empty()) {
+        NuvRegValueScores->SetData(Variant(0));
+        stored = "0";
+    }
+    // A best that is not a number (the store edited by hand) counts as 0.
+    int32_t best = 0;
+    TryStrToInt(stored, best);
+    if (best < FScore) {
+        NuvSoundBest->Play();
+        NuvRegValueScores->SetData(Variant(FScore));
+        if (FHighScore)
+            FHighScore->ShowModal();
+        UpdateScoreHint();
+    } else {
+        NuvSoundOver->Play();
+    }
+    if (FHighScoreNum)
+        FHighScoreNum->ShowModal();
+}
+
+void TFNUVBRK::UpdateScoreHint()
+{
+    std::string name = FHighScore ? VarToStr(FHighScore->NuvRegValueName->Data()) : std::string();
+    NuvImageLabelScore->SetHint("High score: " + name + " " + VarToStr(NuvRegValueScores->Data()));
+}
 
 }  // namespace nuv

@@ -1,30 +1,63 @@
 #pragma once
-// The main window FNUVBRK: the game component, the two picture controls it
-// paints into, the hidden list of figure patterns, the score and the
-// commands, wired to the keyboard.
+// The main window FNUVBRK: the game component and the two picture controls
+// it paints into, the skin panel with its pads and digit score, the window's
+// outline and dragger, the four sounds from the storage file, the stored
+// best score and the game-over flow.
 #include <cstdint>
 
+#include "controls/NuvImageLabel.h"
+#include "controls/NuvImagePanel.h"
 #include "engine/NuvBrikko.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
 #include "platform/forms/ListBox.h"
 #include "platform/graphics/ImageList.h"
+#include "services/NuvRegValue.h"
+#include "services/NuvSound.h"
+#include "services/NuvStorage.h"
+#include "shape/NuvHole.h"
+#include "shape/NuvMouseDragger.h"
 
 namespace nuv {
+
+// The maker's home page, opened by the About pad and shown as its hint.
+extern const char* const kHomePage;
 
 class TFNUVBRK : public TForm {
 public:
     explicit TFNUVBRK(TComponent* AOwner);
 
     // Components, in stored order.
+    TNuvHole* NuvHoleCirc = nullptr;
+    TNuvHole* NuvHoleRect = nullptr;
     TImage* ImageNext = nullptr;
     TImage* ImageDisp = nullptr;
+    TNuvImagePanel* NuvImagePanelBrk = nullptr;
+    TNuvHole* NuvHoleDisp = nullptr;
+    TNuvHole* NuvHoleNext = nullptr;
+    TNuvImageLabel* NuvImageLabelScore = nullptr;
+    TNuvImageButton* NuvImageButtonNew = nullptr;
+    TNuvImageButton* NuvImageButtonPause = nullptr;
+    TNuvImageButton* NuvImageButtonPlay = nullptr;
+    TNuvImageButton* NuvImageButtonClose = nullptr;
+    TNuvImageButton* NuvImageButtonTurnLeft = nullptr;
+    TNuvImageButton* NuvImageButtonTurnRight = nullptr;
+    TNuvImageButton* NuvImageButtonLeft = nullptr;
+    TNuvImageButton* NuvImageButtonRight = nullptr;
+    TNuvImageButton* NuvImageButtonDown = nullptr;
+    TNuvImageButton* NuvImageButtonAbout = nullptr;
     TListBox* ListBoxFig = nullptr;
-    // Stands in for the image label of the skin until the artwork exists.
-    TLabel* NuvImageLabelScore = nullptr;
     TNuvBrikko* NuvBrikko = nullptr;
     TImageList* ImageListBoxes = nullptr;
+    TNuvMouseDragger* NuvMouseDragger1 = nullptr;
+    TImageList* ImageListNum = nullptr;
+    TNuvStorage* NuvStorage = nullptr;
+    TNuvSound* NuvSoundLieDown = nullptr;
+    TNuvSound* NuvSoundClear = nullptr;
+    TNuvSound* NuvSoundOver = nullptr;
+    TNuvSound* NuvSoundBest = nullptr;
+    TNuvRegProvider* NuvRegProvider = nullptr;
+    TNuvRegValue* NuvRegValueScores = nullptr;
 
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
@@ -39,20 +72,29 @@ public:
     void NuvImageButtonLeftClick(TObject* Sender);
     void NuvImageButtonRightClick(TObject* Sender);
     void NuvImageButtonDownClick(TObject* Sender);
+    void NuvImageButtonAboutClick(TObject* Sender);
 
     void NuvBrikkoLieDown();
     void NuvBrikkoClearLine(int32_t Cleared);
     void NuvBrikkoOverflow();
 
-    // The game-over flow; virtual so a window can be watched running it.
+    // The game-over flow: compares the score with the stored best, stores a
+    // better one with the player's name, shows the best. Virtual so that a
+    // test can watch it run.
     virtual void GameOver();
+    void UpdateScoreHint();
     int32_t Score() const { return FScore; }
 
 private:
     void CreateDesign();
+    void CreateSkin();
+    void CreateButtons();
+    void CreateServices();
     void ResolveReferences();
+    void LoadSounds();
 
     int32_t FScore = 0;
+    bool FInGameOver = false;
 };
 
 extern TFNUVBRK* FNUVBRK;

@@ -93,6 +93,15 @@ void TComponent::SetDesigning(bool value, bool includeOwned)
 
 void TComponent::Loaded() { SetLoading(false); }
 
+void TComponent::FinishLoading()
+{
+    std::vector<TComponent*> owned = FComponents;
+    for (TComponent* c : owned)
+        if (c->IsLoading())
+            c->Loaded();
+    Loaded();
+}
+
 void TComponent::FreeNotification(TComponent* AComponent)
 {
     if (!AComponent || AComponent == this)
@@ -119,6 +128,8 @@ void TComponent::InsertComponent(TComponent* AComponent)
         AComponent->FOwner->RemoveComponent(AComponent);
     AComponent->FOwner = this;
     FComponents.push_back(AComponent);
+    if (IsLoading())
+        AComponent->SetLoading(true);
     NotifyAll(AComponent, opInsert);
 }
 

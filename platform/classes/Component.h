@@ -44,6 +44,10 @@ public:
     // Ends loading: called once all components of a design exist and their
     // stored settings and references are in place.
     virtual void Loaded();
+    // Ends the loading of a design: every component it owns, in creation
+    // order, then itself. Components created while their owner loads start
+    // in the loading state.
+    void FinishLoading();
     // Asks to be told (through Notification) when AComponent is freed.
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);

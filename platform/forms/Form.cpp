@@ -259,10 +259,15 @@ TModalResult TForm::ShowModal()
     FModal = true;
     FModalResult = mrNone;
     Application->BeginModal(this);
-    auto finish = [this] {
+    auto finish = [this, owner] {
         Application->EndModal(this);
         FModal = false;
         Hide();
+        // The keyboard goes back to the window the modal one interrupted.
+        if (owner && owner != this && owner->FWindow && owner->Visible()) {
+            Driver()->Raise(owner->FWindow);
+            Driver()->Focus(owner->FWindow);
+        }
     };
     try {
         Show();

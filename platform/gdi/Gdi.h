@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "platform/graphics/PixelBuffer.h"
+#include "platform/rtl/WinDef.h"
 
 namespace nuv {
 
-using BOOL = int;
-constexpr BOOL FALSE = 0;
-constexpr BOOL TRUE = 1;
 
 struct TGdiObject {
     virtual ~TGdiObject() = default;

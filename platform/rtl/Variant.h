@@ -54,6 +54,9 @@ private:
 const char* VarTypeName(TVarType type);
 
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS"; raises EConvertError.
+// The text of a value for showing it: Null reads as "".
+inline std::string VarToStr(const Variant& value) { return value.IsNull() ? std::string() : value.AsString(); }
+
 TDateTime StrToDateTime(const std::string& text);
 std::string DateTimeToStr(TDateTime value);
 

@@ -4,10 +4,10 @@
 // argument, never through a shell, and does not wait for it.
 #include <cstdint>
 
+#include "platform/rtl/WinDef.h"
+
 namespace nuv {
 
-class TWinControl;
-using HWND = TWinControl*;
 using HINSTANCE = intptr_t;
 
 constexpr int SW_SHOW = 5;

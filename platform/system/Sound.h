@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/rtl/WinDef.h"
+
 namespace nuv {
 
-using BOOL = int;
-using UINT = unsigned int;
-using LPCSTR = const char*;
-enum : BOOL { FALSE = 0, TRUE = 1 };
 
 enum : UINT {
     SND_SYNC = 0x0000,  // return once the sound has played

@@ -5,13 +5,13 @@
 // once and a crash never leaves half a write behind. Call from one thread.
 #include <cstdint>
 
+#include "platform/rtl/WinDef.h"
+
 namespace nuv {
 
 using BYTE = uint8_t;
-using DWORD = uint32_t;
 using LONG = int32_t;
 using REGSAM = DWORD;
-using LPCSTR = const char*;
 using LPSTR = char*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;

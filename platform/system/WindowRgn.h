@@ -7,8 +7,6 @@
 
 namespace nuv {
 
-using HWND = TWinControl*;
-
 // The window takes ownership of region (null removes the region); returns
 // nonzero on success. With redraw the window is painted again.
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real window under X: start NUVBRK, press F5 and find boxes on the
 # board, press Left three times and see them 48 pixels further left, press
-# Esc and see the program end with exit code 0 within 2 s. Screenshots are
-# kept in $NUV_BUILD_DIR/e2e-shots for a look.
+# Esc, close the high-score window the game-over flow shows, and see the
+# program end with exit code 0 within 2 s. Screenshots are kept in
+# $NUV_BUILD_DIR/e2e-shots for a look.
 set -euo pipefail
 : "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
 shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
@@ -14,6 +15,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cd "$work"
+export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
 "$NUVBRK" 2>"$shots/NUVBRK.stderr" &
 pid=$!
 
@@ -29,16 +31,17 @@ xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # The board: client (113, 49), 160 x 320, behind a 4-pixel border and a 19-pixel caption.
 board="160x320+117+72"
 
-# Prints the leftmost column and the number of box pixels (bright ones) on the board.
+# Prints the rightmost column (the boxes' dark shadow edge) and the number of pixels of the board that
+# differ from the empty board seen at start (the boxes and their shadows).
 boxes() {
   import -window "$wid" "$shots/$1.png"
-  convert "$shots/$1.png" -crop "$board" +repage -depth 8 txt:- | awk -F'[,:() ]+' '
-    NR > 1 && $4 + $5 + $6 > 240 { count++; if (!seen || $1 < left) left = $1; seen = 1 }
-    END { print (seen ? left : 999), count + 0 }'
+  convert \( "$shots/start.png" -crop "$board" +repage \) \( "$shots/$1.png" -crop "$board" +repage \) \
+    -compose difference -composite -colorspace gray -threshold 12% -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 && $4 > 0 { count++; if (!seen || $1 > right) right = $1; seen = 1 }
+    END { print (seen ? right : -1), count + 0 }'
 }
 
-read -r left0 count0 < <(boxes start)
-[ "$count0" -eq 0 ] || fail "boxes on the board before a game ($count0 pixels)"
+import -window "$wid" "$shots/start.png"
 
 xdotool key F5
 sleep 0.3
@@ -51,12 +54,24 @@ read -r left2 count2 < <(boxes moved-left)
 [ "$count2" -gt 100 ] || fail "boxes gone after Left ($count2 pixels)"
 [ $((left1 - left2)) -eq 48 ] || fail "boxes moved from x=$left1 to x=$left2, expected 48 pixels left"
 
+# Esc runs the game-over flow first: the high-score window, closed by its pad.
 xdotool key Escape
+hs=
+for _ in $(seq 50); do
+  hs=$(xdotool search --limit 1 --onlyvisible --name '^High Score$' 2>/dev/null | head -1 || true)
+  [ -n "$hs" ] && break
+  sleep 0.1
+done
+[ -n "$hs" ] || fail "no high-score window after Esc"
+sleep 0.3
+import -window root "$shots/high-score.png"
+eval "$(xdotool getwindowgeometry --shell "$hs")"
+xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1
 for _ in $(seq 20); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then fail "still running 2 s after Esc"; fi
+if kill -0 "$pid" 2>/dev/null; then fail "still running 2 s after closing the high-score window"; fi
 status=0
 wait "$pid" || status=$?
 pid=

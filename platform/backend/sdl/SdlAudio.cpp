@@ -22,6 +22,8 @@ SDL_AudioFormat SdlFormat(TSampleFormat format)
 struct TAudioSlot {
     std::unique_ptr<TSdlAudio> Output;
     bool SubsystemUp = false;
+    // A machine without a sound device is asked once, not at every sound.
+    bool Unavailable = false;
 };
 
 TAudioSlot& Slot()
@@ -35,11 +37,14 @@ TAudioSlot& Slot()
 TAudioOutput* AudioOutput()
 {
     TAudioSlot& slot = Slot();
-    if (!slot.Output) {
-        if (!slot.SubsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!slot.Output && !slot.Unavailable) {
+        if (!slot.SubsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            slot.Unavailable = true;
             return nullptr;
+        }
         slot.SubsystemUp = true;
         slot.Output = TSdlAudio::Open();
+        slot.Unavailable = !slot.Output;
     }
     return slot.Output.get();
 }
@@ -48,6 +53,7 @@ void CloseAudioOutput()
 {
     TAudioSlot& slot = Slot();
     slot.Output.reset();
+    slot.Unavailable = false;
     if (slot.SubsystemUp)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     slot.SubsystemUp = false;

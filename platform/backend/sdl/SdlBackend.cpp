@@ -103,6 +103,8 @@ TSdlBackend::TSdlBackend()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
+    // Pointer motion is read from X itself (see Translate).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Without a display SDL falls back to drawing into memory, where nobody
     // would see the game; that counts as no display unless asked for.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -350,7 +352,14 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         out.Pos = screenPos(in.button.windowID, in.button.x, in.button.y);
         out.Shift = CurrentShift();
         return true;
+    case SDL_SYSWMEVENT:
+        return TranslateX11(in, out);
     case SDL_MOUSEMOTION:
+        // On X the motion comes from X's own events, with screen coordinates:
+        // SDL leaves out a move that lands on the window position it saw
+        // last, which is what every step of dragging a window looks like.
+        if (FDisplay)
+            return false;
         out.Kind = beMouseMove;
         out.Window = in.motion.windowID;
         out.Pos = screenPos(in.motion.windowID, in.motion.x, in.motion.y);
@@ -386,6 +395,23 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
     default:
         return false;
     }
+}
+
+bool TSdlBackend::TranslateX11(const SDL_Event& in, TBackendEvent& out)
+{
+    const SDL_SysWMmsg* msg = in.syswm.msg;
+    if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != MotionNotify)
+        return false;
+    const XMotionEvent& motion = msg->msg.x11.event.xmotion;
+    for (auto& [id, win] : FWindows)
+        if (win.XWindow == motion.window) {
+            out.Kind = beMouseMove;
+            out.Window = id;
+            out.Pos = {motion.x_root, motion.y_root};
+            out.Shift = CurrentShift();
+            return true;
+        }
+    return false;
 }
 
 bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
@@ -449,6 +475,15 @@ TPoint TSdlBackend::CursorPos()
 {
     int x = 0;
     int y = 0;
+    // SDL answers from a cache that only its own input extension events
+    // refresh; while a button is held that can lag, so X is asked directly.
+    if (auto* display = static_cast<Display*>(FDisplay)) {
+        Window root = 0, child = 0;
+        int wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask))
+            return {x, y};
+    }
     SDL_GetGlobalMouseState(&x, &y);
     return {x, y};
 }

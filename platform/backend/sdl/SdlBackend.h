@@ -46,6 +46,7 @@ private:
     };
     TWindow* Find(TNativeWindow w);
     bool Translate(const SDL_Event& in, TBackendEvent& out);
+    bool TranslateX11(const SDL_Event& in, TBackendEvent& out);
     void ApplyOutline(TWindow& w);
     bool Sleep(int timeoutMs);
 

@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
-# Not yet run by ctest (its name is outside test_*.sh): it needs the main
-# window with its holes and dragger. Rename to test_shape.sh once it has them.
 # The main window's outline and dragging under X: outside the elliptical and
 # rounded outline the root window shows, inside it the window; pressing the
 # skin panel and moving the pointer moves the window by the pointer's travel;
-# pressing the score label on the panel and moving does not. Screenshots are
+# pressing a pad on the panel and moving does not. Screenshots are
 # kept in $NUV_BUILD_DIR/e2e-shots for a look.
 set -euo pipefail
 : "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
@@ -20,6 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 frame_x=4 frame_y=23
 
 cd "$work"
+export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
 import -window root "$shots/shape-root.png"
 "$NUVBRK" &
 pid=$!
@@ -33,7 +32,7 @@ done
 [ -n "$wid" ] || fail "no NuvBrikko window"
 sleep 0.5
 
-position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=|^Y=/ { printf "%s ", $2 }'; }
+position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=|^Y=/ { printf "%s ", $2 } END { print "" }'; }
 
 # Prints "same" when the 3 x 3 patch at a screen point matches the root
 # window's picture taken before the program started, else "differs".
@@ -75,8 +74,8 @@ import -window root "$shots/shape-dragged.png"
 wx=$nx wy=$ny
 check 200 200 differs "inside the moved window"
 
-# A press on a control lying on the skin panel does not drag.
-read -r sx sy < <(at 330 194)
+# A press on a pad (Pause) does not drag; released away from it, it clicks nothing.
+read -r sx sy < <(at 345 228)
 xdotool mousemove "$sx" "$sy" mousedown 1
 sleep 0.1
 xdotool mousemove $((sx + 40)) $((sy + 30))
@@ -84,9 +83,9 @@ sleep 0.1
 xdotool mouseup 1
 sleep 0.3
 read -r nx ny < <(position)
-[ "$nx" -eq "$wx" ] && [ "$ny" -eq "$wy" ] || fail "window moved to ($nx, $ny) by a press on the score label"
+[ "$nx" -eq "$wx" ] && [ "$ny" -eq "$wy" ] || fail "window moved to ($nx, $ny) by a press on a pad"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
-echo "ok: outline cut, dragged by (40, 30), a press on the label moved nothing"
+echo "ok: outline cut, dragged by (40, 30), a press on a pad moved nothing"

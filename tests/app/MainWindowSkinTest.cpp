@@ -1,0 +1,53 @@
+// The main window's skin: its outline, dragging it by the panel, the pads.
+#include "app/UnitMain.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+namespace nuv::test {
+namespace {
+
+class MainSkinTest : public FormsTest {
+protected:
+    MainSkinTest()
+    {
+        App->CreateForm(Main);
+        Main->Show();
+        App->ProcessMessages();
+    }
+    void Drag(TPoint from, int dx, int dy)
+    {
+        Driver->MouseDown(from.X, from.Y);
+        App->ProcessMessages();
+        Driver->MouseMove(from.X + dx / 2, from.Y + dy / 2);
+        App->ProcessMessages();
+        Driver->MouseMove(from.X + dx, from.Y + dy);
+        App->ProcessMessages();
+        Driver->MouseUp(from.X + dx, from.Y + dy);
+        App->ProcessMessages();
+    }
+    TFNUVBRK* Main = nullptr;
+};
+
+TEST_F(MainSkinTest, DraggingThePanelMovesTheWindowAndAPadDoesNot)
+{
+    const TPoint start{Main->Left(), Main->Top()};
+    Drag(At(Main->NuvImagePanelBrk, 60, 200), 40, 30);
+    EXPECT_EQ(Main->Left(), start.X + 40);
+    EXPECT_EQ(Main->Top(), start.Y + 30);
+
+    Drag(At(Main->NuvImageButtonPause, 10, 10), 40, 30);
+    EXPECT_EQ(Main->Left(), start.X + 40);
+    EXPECT_EQ(Main->Top(), start.Y + 30);
+}
+
+TEST_F(MainSkinTest, ClickingAPadRunsItsCommand)
+{
+    TPoint pad = At(Main->NuvImageButtonNew, 15, 15);
+    Driver->MouseDown(pad.X, pad.Y);
+    App->ProcessMessages();
+    Driver->MouseUp(pad.X, pad.Y);
+    App->ProcessMessages();
+    EXPECT_FALSE(Main->NuvBrikko->Stopped());
+}
+
+}  // namespace
+}  // namespace nuv::test
