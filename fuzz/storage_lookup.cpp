@@ -11,16 +11,18 @@
 
 namespace {
 
-std::string ScratchFile()
+// Made once and never freed, so the exit handler that removes the file
+// never reads a string destroyed before it.
+const std::string& ScratchFile()
 {
-    static std::string path = [] {
-        std::string pattern = "/tmp/fuzz_storage.XXXXXX";
-        int fd = ::mkstemp(pattern.data());
+    static const std::string* path = [] {
+        auto* pattern = new std::string("/tmp/fuzz_storage.XXXXXX");
+        int fd = ::mkstemp(pattern->data());
         ::close(fd);
         std::atexit([] { ::unlink(ScratchFile().c_str()); });
         return pattern;
     }();
-    return path;
+    return *path;
 }
 
 }  // namespace

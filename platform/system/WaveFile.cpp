@@ -49,7 +49,7 @@ bool Normalise(const TFmt& fmt, const uint8_t* samples, size_t size, TWaveSound&
     if (fmt.Channels < 1 || fmt.Channels > kMaxChannels || fmt.Rate < 1 || fmt.Rate > kMaxRate)
         return false;
     size_t width = fmt.Bits / 8;
-    if (fmt.Bits % 8 != 0 || fmt.BlockAlign != width * fmt.Channels)
+    if (width == 0 || fmt.Bits % 8 != 0 || fmt.BlockAlign != width * fmt.Channels)
         return false;
     size = size / fmt.BlockAlign * fmt.BlockAlign;
     sound.Format.Channels = fmt.Channels;

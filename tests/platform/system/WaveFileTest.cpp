@@ -73,6 +73,7 @@ TEST(WaveFile, RefusesWhatItCannotPlay)
         with(24, {0, 0, 0, 0}),  // rate 0
         with(32, {3, 0}),  // block align that fits no frame
         with(34, {12, 0}),  // 12-bit samples
+        with(32, {0, 0, 0, 0}),  // 0-bit samples in 0-byte frames
         with(36, {'d', 'a', 't', 'X'}),  // no data chunk
     };
     for (size_t i = 0; i < bad.size(); ++i) {
