@@ -353,13 +353,12 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         out.Shift = CurrentShift();
         return true;
     case SDL_SYSWMEVENT:
+        // SDL leaves out a move that lands where it last saw the pointer in
+        // the window, which is what every step of dragging a window looks
+        // like; X's own motion events (sent while a button is held) fill
+        // those in. A move seen twice changes nothing.
         return TranslateX11(in, out);
     case SDL_MOUSEMOTION:
-        // On X the motion comes from X's own events, with screen coordinates:
-        // SDL leaves out a move that lands on the window position it saw
-        // last, which is what every step of dragging a window looks like.
-        if (FDisplay)
-            return false;
         out.Kind = beMouseMove;
         out.Window = in.motion.windowID;
         out.Pos = screenPos(in.motion.windowID, in.motion.x, in.motion.y);
