@@ -29,8 +29,10 @@ public:
 };
 
 // The process's audio output; nullptr when no audio device can be opened
-// (asked again on the next call).
+// (a machine without one is asked once, until CloseAudioOutput).
 TAudioOutput* AudioOutput();
+// The device if one has been opened already, else null; never opens one.
+TAudioOutput* OpenedAudioOutput();
 // Closes the device and the audio subsystem; the next AudioOutput() opens
 // them anew (with the audio driver the environment names then).
 void CloseAudioOutput();

@@ -369,13 +369,17 @@ void TForm::PaintFrame(TCanvas* c)
     // Caption bar with the title and the close box.
     c->Brush()->SetColor(kCaptionActive);
     c->FillRect({kBorder, kBorder, w - kBorder, kBorder + kCaption - 1});
-    c->Font()->SetName("MS Sans Serif");
-    c->Font()->SetHeight(-11);
-    c->Font()->SetStyle(fsBold);
-    c->Font()->SetColor(clWhite);
-    c->Brush()->SetStyle(bsClear);
+    // A caption cut away by the window's outline is not drawn: that spares
+    // a shaped window loading any font at all.
     TRect title{kBorder + 4, kBorder, CloseBoxRect().Left - 2, kBorder + kCaption - 1};
-    c->TextRect(title, title.Left, kBorder + (kCaption - 1 - c->TextHeight(FCaption)) / 2, FCaption);
+    if (!c->ClipRect().Intersect(title).IsEmpty()) {
+        c->Font()->SetName("MS Sans Serif");
+        c->Font()->SetHeight(-11);
+        c->Font()->SetStyle(fsBold);
+        c->Font()->SetColor(clWhite);
+        c->Brush()->SetStyle(bsClear);
+        c->TextRect(title, title.Left, kBorder + (kCaption - 1 - c->TextHeight(FCaption)) / 2, FCaption);
+    }
     TRect box = CloseBoxRect();
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(clBtnFace);

@@ -45,12 +45,13 @@ size_t RiffLength(const uint8_t* image, size_t bound)
 
 BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound, size_t cbMemory)
 {
-    TAudioOutput* output = AudioOutput();
+    // Stopping needs no device: none opened means nothing plays.
     if (!pszSound) {
-        if (output)
-            output->Stop();
+        if (TAudioOutput* playing = OpenedAudioOutput())
+            playing->Stop();
         return TRUE;
     }
+    TAudioOutput* output = AudioOutput();
     if (!output || ((fuSound & SND_NOSTOP) && output->IsPlaying()))
         return FALSE;
     std::vector<uint8_t> file;

@@ -49,6 +49,8 @@ TAudioOutput* AudioOutput()
     return slot.Output.get();
 }
 
+TAudioOutput* OpenedAudioOutput() { return Slot().Output.get(); }
+
 void CloseAudioOutput()
 {
     TAudioSlot& slot = Slot();
