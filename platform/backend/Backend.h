@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/PixelBuffer.h"
+#include "platform/gdi/PixelBuffer.h"
 
 namespace nuv {
 

@@ -4,7 +4,7 @@
 // window region is involved.
 #include <vector>
 
-#include "platform/graphics/Types.h"
+#include "platform/gdi/Types.h"
 
 namespace nuv {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/PixelBuffer.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "platform/rtl/WinDef.h"
 
 namespace nuv {

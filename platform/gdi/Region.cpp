@@ -1,6 +1,6 @@
 #include "platform/gdi/Region.h"
 
-#include "platform/graphics/EllipseSpans.h"
+#include "platform/gdi/EllipseSpans.h"
 
 // The set algebra is pixman's; this file only turns shapes into boxes.
 namespace nuv {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/PixelBuffer.h"
+#include "platform/gdi/PixelBuffer.h"
 
 namespace nuv {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/EllipseSpans.h"
+#include "platform/gdi/EllipseSpans.h"
 
 namespace nuv {
 

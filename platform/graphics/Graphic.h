@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/classes/Object.h"
-#include "platform/graphics/Types.h"
+#include "platform/gdi/Types.h"
 
 namespace nuv {
 

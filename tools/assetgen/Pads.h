@@ -3,7 +3,7 @@
 // one of three looks, always inside their button's rectangle.
 #include <functional>
 
-#include "platform/graphics/Types.h"
+#include "platform/gdi/Types.h"
 #include "tools/assetgen/Raster.h"
 
 namespace nuv::art {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/PixelBuffer.h"
+#include "platform/gdi/PixelBuffer.h"
 
 namespace nuv::art {
 

@@ -2,7 +2,7 @@
 // The small pictures: board and preview backgrounds, boxes, digits, icon.
 #include <vector>
 
-#include "platform/graphics/PixelBuffer.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "tools/assetgen/Lettering.h"
 #include "tools/assetgen/Raster.h"
 

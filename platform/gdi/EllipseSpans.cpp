@@ -1,4 +1,4 @@
-#include "platform/graphics/EllipseSpans.h"
+#include "platform/gdi/EllipseSpans.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/graphics/Types.h"
+#include "platform/gdi/Types.h"
 
 namespace nuv {
 

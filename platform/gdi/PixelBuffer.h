@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/Types.h"
+#include "platform/gdi/Types.h"
 
 namespace nuv {
 
