@@ -8,9 +8,9 @@
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
 #include "platform/classes/Timer.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 class GameOverTest : public FormsTest {
@@ -99,4 +99,4 @@ TEST_F(GameOverTest, ANewBestAsksForANameThatCannotBeEmpty)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -1,8 +1,8 @@
 // The main window's skin: its outline, dragging it by the panel, the pads.
 #include "app/UnitMain.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 class MainSkinTest : public FormsTest {
@@ -50,4 +50,4 @@ TEST_F(MainSkinTest, ClickingAPadRunsItsCommand)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

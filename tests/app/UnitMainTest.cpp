@@ -2,9 +2,9 @@
 #include "app/UnitMain.h"
 
 #include "engine/NuvBrikkoCode.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 class WatchedMain : public TFNUVBRK {
@@ -152,4 +152,4 @@ TEST_F(MainWindowTest, EscRunsGameOverAndEndsTheProgram)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -10,9 +10,9 @@
 #include "assets/Assets.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/Stream.h"
-#include "tests/controls/ChannelStreams.h"
+#include "support/ChannelStreams.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 std::string ErrorOf(TChannel& channel, std::vector<uint8_t> bytes, bool bitmapFile = false)
@@ -345,4 +345,4 @@ TEST(EXTChannelsTest, RGBChannelNeedsAPositiveSize)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "assets/Assets.h"
-#include "tests/controls/SkinPictures.h"
+#include "support/SkinPictures.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 std::string RealPictureError(TNuvGlassCanvas& glass, const TPicture& picture)
@@ -132,4 +132,4 @@ TEST(NuvGlassCanvasTest, EmptyBackgroundPaintsNothing)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "assets/Assets.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 class NuvImageLabelTest : public FormsTest {
@@ -134,4 +134,4 @@ TEST_F(NuvImageLabelTest, NoListDrawsNothingAndAFreedListIsForgotten)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

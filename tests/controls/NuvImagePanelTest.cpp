@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "assets/Assets.h"
-#include "tests/controls/SkinPictures.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
+#include "support/SkinPictures.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 class NuvImagePanelTest : public FormsTest {
@@ -391,4 +391,4 @@ TEST_F(NuvImagePanelTest, PanelFreedFirstLeavesTheButtonHarmless)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/system/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 using namespace nuv;
 
 namespace {
 
 struct RegValueFixture : ::testing::Test {
-    nuv::test::TScratchHive hive;
+    nuv::testing::TScratchHive hive;
     TComponent window{nullptr};
     TNuvRegProvider* provider = new TNuvRegProvider(&window);
     TNuvRegValue* value = new TNuvRegValue(&window);
@@ -185,13 +185,13 @@ TEST_F(RegValueFixture, DestroyingTheProviderUnlinksItsValues)
 
 TEST_F(RegValueFixture, ARefusedFirstOpenLeavesTheProviderClosed)
 {
-    nuv::test::WriteBytes(hive.Path(), std::vector<uint8_t>(4096, 'x'));  // not a database
+    nuv::testing::WriteBytes(hive.Path(), std::vector<uint8_t>(4096, 'x'));  // not a database
     provider->SetOpened(true);
     EXPECT_FALSE(provider->Opened());
     EXPECT_EQ(openErrors, 1);
     provider->SetKeyName("SoftWare\\NuvBrikko");
     EXPECT_EQ(openErrors, 1);  // closed: nothing is opened
-    EXPECT_EQ(nuv::test::ReadBytes(hive.Path()), std::vector<uint8_t>(4096, 'x'));
+    EXPECT_EQ(nuv::testing::ReadBytes(hive.Path()), std::vector<uint8_t>(4096, 'x'));
 }
 
 TEST_F(RegValueFixture, AHiveThatStopsWorkingFailsThroughTheEvents)
@@ -200,11 +200,11 @@ TEST_F(RegValueFixture, AHiveThatStopsWorkingFailsThroughTheEvents)
     value->SetValueType(vtInteger);
     value->SetData(Variant(7));
     std::string broken = hive.Dir().File("broken.sqlite3");
-    nuv::test::WriteBytes(broken, std::vector<uint8_t>(4096, 'x'));
-    nuv::test::TScratchHive::Point(broken);
+    nuv::testing::WriteBytes(broken, std::vector<uint8_t>(4096, 'x'));
+    nuv::testing::TScratchHive::Point(broken);
     EXPECT_EQ(value->Data(), Variant(7));
     value->SetData(Variant(8));
     EXPECT_EQ(getErrors, 1);
     EXPECT_EQ(setErrors, 1);
-    EXPECT_EQ(nuv::test::ReadBytes(broken), std::vector<uint8_t>(4096, 'x'));
+    EXPECT_EQ(nuv::testing::ReadBytes(broken), std::vector<uint8_t>(4096, 'x'));
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/backend/AudioOutput.h"
-#include "tests/platform/system/ScratchDir.h"
-#include "tests/platform/system/WaveImage.h"
+#include "support/ScratchDir.h"
+#include "support/WaveImage.h"
 
 using namespace nuv;
 
@@ -42,7 +42,7 @@ struct SoundFixture : ::testing::Test {
 
 TEST_F(SoundFixture, PlayPassesTheFlagsOfEachLocationAndMode)
 {
-    TMemoryStream wav(nuv::test::WaveImage(1, 16, 2, 44100, 4));
+    TMemoryStream wav(nuv::testing::WaveImage(1, 16, 2, 44100, 4));
     struct {
         TLocation Location;
         bool Sync;
@@ -105,7 +105,7 @@ TEST_F(SoundFixture, AShortStreamKeepsTheBufferWithTheRestZeroed)
 TEST_F(SoundFixture, ABufferIsNeverReleasedWithoutStoppingFirst)
 {
     sound.SetWAVLocation(wlInMemory);
-    TMemoryStream stream(nuv::test::WaveImage(1, 16, 2, 44100, 4));
+    TMemoryStream stream(nuv::testing::WaveImage(1, 16, 2, 44100, 4));
     sound.LoadFromStream(&stream, static_cast<int32_t>(stream.Size()));
     sound.Play();
     sound.AllocBuffer(10);
@@ -122,7 +122,7 @@ TEST_F(SoundFixture, ABufferIsNeverReleasedWithoutStoppingFirst)
 // The real player, on the dummy audio driver the unit tests run with.
 TEST(SoundPlayer, FailsAtOnceForWhatCannotPlay)
 {
-    nuv::test::TScratchDir dir;
+    nuv::testing::TScratchDir dir;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(sndPlaySoundA(dir.File("missing.wav").c_str(), SND_NODEFAULT), FALSE);
     const char junk[] = "RIFF\x04\x00\x00\x00WAVE";
@@ -133,7 +133,7 @@ TEST(SoundPlayer, FailsAtOnceForWhatCannotPlay)
 
 TEST(SoundPlayer, PlaysAsynchronouslyOrToTheEnd)
 {
-    std::vector<uint8_t> wav = nuv::test::WaveImage(1, 16, 1, 8000, 2400);  // 300 ms
+    std::vector<uint8_t> wav = nuv::testing::WaveImage(1, 16, 1, 8000, 2400);  // 300 ms
     TAudioOutput* output = AudioOutput();
     if (!output)
         GTEST_SKIP() << "no audio driver";
@@ -149,12 +149,12 @@ TEST(SoundPlayer, PlaysAsynchronouslyOrToTheEnd)
 // a WAV played through TNuvSound must arrive there unchanged.
 TEST(SoundPlayer, SamplesReachTheDevice)
 {
-    nuv::test::TScratchDir dir;
+    nuv::testing::TScratchDir dir;
     std::string out = dir.File("out.raw");
     std::vector<uint8_t> samples;
     for (int i = 0; i < 4410 * 4; ++i)
         samples.push_back(static_cast<uint8_t>(i * 7 + 3));
-    TMemoryStream stream(nuv::test::WaveImage(1, 16, 2, 44100, 0, samples));
+    TMemoryStream stream(nuv::testing::WaveImage(1, 16, 2, 44100, 0, samples));
 
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     std::string previous = driver ? driver : "";
@@ -175,6 +175,6 @@ TEST(SoundPlayer, SamplesReachTheDevice)
     ::unsetenv("SDL_DISKAUDIOFILE");
 
     ASSERT_EQ(played, 0);
-    std::vector<uint8_t> written = nuv::test::ReadBytes(out);
+    std::vector<uint8_t> written = nuv::testing::ReadBytes(out);
     EXPECT_NE(std::search(written.begin(), written.end(), samples.begin(), samples.end()), written.end());
 }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <optional>
 
-#include "tests/platform/system/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 using namespace nuv;
-using nuv::test::TScratchDir;
+using nuv::testing::TScratchDir;
 
 namespace {
 
@@ -47,7 +47,7 @@ struct StorageFixture : ::testing::Test {
 
     void Open(const std::vector<uint8_t>& image)
     {
-        nuv::test::WriteBytes(path, image);
+        nuv::testing::WriteBytes(path, image);
         storage.SetStoragePath(path);
         ASSERT_EQ(storage.ErrorCode, 0);
     }

@@ -4,9 +4,9 @@
 #include "platform/forms/Label.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/WindowRgn.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 class Swatch : public TCustomControl {
@@ -154,4 +154,4 @@ TEST(CanvasTextTest, FontsMeasureAndDraw)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

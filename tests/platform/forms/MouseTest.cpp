@@ -6,9 +6,9 @@
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Panel.h"
 #include "platform/system/WindowRgn.h"
-#include "tests/platform/forms/FormsFixture.h"
+#include "support/FormsFixture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 // A panel that also logs entry and leaving.
@@ -139,4 +139,4 @@ TEST_F(MouseTest, HintShowsAfterThePointerRestsAndHidesOnLeaving)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

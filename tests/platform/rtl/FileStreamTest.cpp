@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/SysUtils.h"
-#include "tests/platform/system/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 using namespace nuv;
-using nuv::test::TScratchDir;
+using nuv::testing::TScratchDir;
 
 TEST(FileStream, CreatesANewFileAndReadsItBack)
 {
@@ -36,9 +36,9 @@ TEST(FileStream, CreateNeverReplacesAnExistingFile)
 {
     TScratchDir dir;
     std::string name = dir.File("keep.bin");
-    nuv::test::WriteBytes(name, {1, 2, 3});
+    nuv::testing::WriteBytes(name, {1, 2, 3});
     EXPECT_THROW(TFileStream(name, fmCreate | fmShareExclusive), EFCreateError);
-    EXPECT_EQ(nuv::test::ReadBytes(name), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(nuv::testing::ReadBytes(name), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST(FileStream, AnExclusiveFileRefusesASharedOpenUntilClosed)

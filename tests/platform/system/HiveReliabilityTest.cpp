@@ -11,7 +11,7 @@
 
 #include "platform/system/Registry.h"
 #include "services/NuvRegValue.h"
-#include "tests/platform/system/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 using namespace nuv;
 
@@ -48,7 +48,7 @@ int WaitFor(pid_t pid)
 
 TEST(HiveReliability, TwoWritersLoseNothing)
 {
-    nuv::test::TScratchHive hive;
+    nuv::testing::TScratchHive hive;
     pid_t a = ::fork();
     if (a == 0)
         WriterProcess("a", 1000, -1);
@@ -68,7 +68,7 @@ TEST(HiveReliability, TwoWritersLoseNothing)
 
 TEST(HiveReliability, AWriterKilledMidLoopKeepsEveryCommittedValue)
 {
-    nuv::test::TScratchHive hive;
+    nuv::testing::TScratchHive hive;
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     pid_t writer = ::fork();
@@ -97,7 +97,7 @@ TEST(HiveReliability, AWriterKilledMidLoopKeepsEveryCommittedValue)
 // event and the values live on in memory.
 TEST(HiveReliability, AReadOnlyHiveFailsThroughTheEventsAndTheProgramGoesOn)
 {
-    nuv::test::TScratchHive hive;
+    nuv::testing::TScratchHive hive;
     {
         TRegistry reg;
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
@@ -107,7 +107,7 @@ TEST(HiveReliability, AReadOnlyHiveFailsThroughTheEventsAndTheProgramGoesOn)
     THive::Release();
     ::chmod(hive.Dir().Path().c_str(), 0755);
     ::chmod(hive.Path().c_str(), 0444);
-    std::vector<uint8_t> before = nuv::test::ReadBytes(hive.Path());
+    std::vector<uint8_t> before = nuv::testing::ReadBytes(hive.Path());
 
     pid_t child = ::fork();
     if (child == 0) {
@@ -130,5 +130,5 @@ TEST(HiveReliability, AReadOnlyHiveFailsThroughTheEventsAndTheProgramGoesOn)
     int status = WaitFor(child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(nuv::test::ReadBytes(hive.Path()), before);
+    EXPECT_EQ(nuv::testing::ReadBytes(hive.Path()), before);
 }

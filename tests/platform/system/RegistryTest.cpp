@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "tests/platform/system/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 using namespace nuv;
 
 namespace {
 
 struct RegistryFixture : ::testing::Test {
-    nuv::test::TScratchHive hive;
+    nuv::testing::TScratchHive hive;
 
     static DWORD Dword(int32_t value)
     {

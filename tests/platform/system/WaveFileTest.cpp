@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "tests/platform/system/WaveImage.h"
+#include "support/WaveImage.h"
 
 using namespace nuv;
-using nuv::test::WaveImage;
+using nuv::testing::WaveImage;
 
 TEST(WaveFile, ReadsEveryFormatThePlayerTakes)
 {

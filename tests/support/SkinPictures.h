@@ -8,7 +8,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 
 // A paletted picture whose pixel (x, y) is palette[index(x, y)].
 inline std::unique_ptr<TPicture> PalettedPicture(int width, int height, const std::vector<TColor>& palette,
@@ -38,4 +38,4 @@ inline std::unique_ptr<TBitmap> Rendered(const TPicture& picture)
     return bitmap;
 }
 
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nuv::test {
+namespace nuv::testing {
 
 inline void Put(std::vector<uint8_t>& out, uint32_t v, int bytes)
 {
@@ -52,4 +52,4 @@ inline std::vector<uint8_t> CoreStream(uint16_t width, uint16_t height, uint16_t
     return out;
 }
 
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -9,7 +9,7 @@
 
 #include "platform/system/Hive.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 
 class TScratchDir {
 public:
@@ -55,4 +55,4 @@ private:
     std::string FPath;
 };
 
-}  // namespace nuv::test
+}  // namespace nuv::testing

@@ -10,7 +10,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/forms/Application.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 
 class FormsTest : public ::testing::Test {
 protected:
@@ -56,4 +56,4 @@ public:
     std::vector<std::string> Events;
 };
 
-}  // namespace nuv::test
+}  // namespace nuv::testing

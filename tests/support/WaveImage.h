@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace nuv::test {
+namespace nuv::testing {
 
 inline void Put32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -53,4 +53,4 @@ inline std::vector<uint8_t> WaveImage(uint16_t tag, uint16_t bits, uint16_t chan
     return out;
 }
 
-}  // namespace nuv::test
+}  // namespace nuv::testing
