@@ -1,7 +1,7 @@
 #include "app/UnitHighScore.h"
 
+#include "app/SkinDesign.h"
 #include "app/UnitMain.h"
-#include "assets/Assets.h"
 
 namespace nuv {
 
@@ -28,26 +28,14 @@ void TFHighScore::CreateDesign()
     SetAutoScroll(false);
     SetOnShow(TNotifyEvent(this, &TFHighScore::FormShow));
 
-    NuvHoleName = new TNuvHole(this);
-    NuvHoleName->SetName("NuvHoleName");
-    NuvHoleName->SetParent(this);
-    NuvHoleName->SetBounds(52, 37, 276, 173);
-    NuvHoleName->SetShape(skEllipse);
-    NuvHoleName->SetHoledControl(this);
-    NuvHoleName->SetHoleForm(true);
-    NuvHoleName->SetHoleCombineMode(cmAnd);
+    NuvHoleName = NewHole(this, "NuvHoleName", this, Bounds(52, 37, 276, 173), skEllipse);
+    CutFormOutline(NuvHoleName, this, cmAnd);
 
     NuvImagePanelName = new TNuvImagePanel(this);
     NuvImagePanelName->SetName("NuvImagePanelName");
     NuvImagePanelName->SetParent(this);
     NuvImagePanelName->SetBounds(40, 24, 305, 202);
-    TPicture normal, press, active;
-    LoadAssetPicture(apNameNormal, normal);
-    LoadAssetPicture(apNamePress, press);
-    LoadAssetPicture(apNameActive, active);
-    NuvImagePanelName->SetImageNormal(&normal);
-    NuvImagePanelName->SetImagePress(&press);
-    NuvImagePanelName->SetImageActive(&active);
+    LoadSkinLooks(NuvImagePanelName, apNameNormal, apNamePress, apNameActive);
 
     NuvImageButtonOk = new TNuvImageButton(this);
     NuvImageButtonOk->SetName("NuvImageButtonOk");

@@ -1,8 +1,8 @@
 #include "app/UnitHighScoreNum.h"
 
+#include "app/SkinDesign.h"
 #include "app/UnitHighScore.h"
 #include "app/UnitMain.h"
-#include "assets/Assets.h"
 
 namespace nuv {
 
@@ -30,26 +30,14 @@ void TFHighScoreNum::CreateDesign()
     SetAutoScroll(false);
     SetOnShow(TNotifyEvent(this, &TFHighScoreNum::FormShow));
 
-    NuvHoleNum = new TNuvHole(this);
-    NuvHoleNum->SetName("NuvHoleNum");
-    NuvHoleNum->SetParent(this);
-    NuvHoleNum->SetBounds(52, 44, 277, 176);
-    NuvHoleNum->SetShape(skEllipse);
-    NuvHoleNum->SetHoledControl(this);
-    NuvHoleNum->SetHoleForm(true);
-    NuvHoleNum->SetHoleCombineMode(cmAnd);
+    NuvHoleNum = NewHole(this, "NuvHoleNum", this, Bounds(52, 44, 277, 176), skEllipse);
+    CutFormOutline(NuvHoleNum, this, cmAnd);
 
     NuvImagePanelHS = new TNuvImagePanel(this);
     NuvImagePanelHS->SetName("NuvImagePanelHS");
     NuvImagePanelHS->SetParent(this);
     NuvImagePanelHS->SetBounds(40, 32, 305, 209);
-    TPicture normal, press, active;
-    LoadAssetPicture(apScoresNormal, normal);
-    LoadAssetPicture(apScoresPress, press);
-    LoadAssetPicture(apScoresActive, active);
-    NuvImagePanelHS->SetImageNormal(&normal);
-    NuvImagePanelHS->SetImagePress(&press);
-    NuvImagePanelHS->SetImageActive(&active);
+    LoadSkinLooks(NuvImagePanelHS, apScoresNormal, apScoresPress, apScoresActive);
 
     LabelName = NewLabel("LabelName", 72, clAqua, "Name");
     LabelScore = NewLabel("LabelScore", 92, clYellow, "0");

@@ -4,8 +4,10 @@
 
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
+#include "app/SkinDesign.h"
 #include "assets/Assets.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/system/Shell.h"
 
@@ -29,17 +31,6 @@ std::unique_ptr<TPicture> AssetPicture(TAssetPicture which)
     auto picture = std::make_unique<TPicture>();
     LoadAssetPicture(which, *picture);
     return picture;
-}
-
-TNuvHole* NewHole(TFNUVBRK* form, const char* name, TWinControl* parent, TRect place, TShapeKind shape)
-{
-    auto* hole = new TNuvHole(form);
-    hole->SetName(name);
-    hole->SetParent(parent);
-    hole->SetBounds(place.Left, place.Top, place.Width(), place.Height());
-    hole->SetShape(shape);
-    hole->SetBevel(bvNone);
-    return hole;
 }
 
 }  // namespace
@@ -71,13 +62,11 @@ void TFNUVBRK::CreateDesign()
 
     // The window's outline: an ellipse, joined by a rounded block.
     NuvHoleCirc = NewHole(this, "NuvHoleCirc", this, Bounds(1, 2, 385, 416), skEllipse);
-    NuvHoleCirc->SetHoledControl(this);
-    NuvHoleCirc->SetHoleForm(true);
-    NuvHoleCirc->SetHoleCombineMode(cmAnd);
+    NuvHoleCirc->SetBevel(bvNone);
+    CutFormOutline(NuvHoleCirc, this, cmAnd);
     NuvHoleRect = NewHole(this, "NuvHoleRect", this, Bounds(157, 161, 292, 257), skRoundRect);
-    NuvHoleRect->SetHoledControl(this);
-    NuvHoleRect->SetHoleForm(true);
-    NuvHoleRect->SetHoleCombineMode(cmOr);
+    NuvHoleRect->SetBevel(bvNone);
+    CutFormOutline(NuvHoleRect, this, cmOr);
 
     ImageNext = new TImage(this);
     ImageNext->SetName("ImageNext");
@@ -135,16 +124,16 @@ void TFNUVBRK::CreateSkin()
     NuvImagePanelBrk->SetName("NuvImagePanelBrk");
     NuvImagePanelBrk->SetParent(this);
     NuvImagePanelBrk->SetBounds(0, 0, 457, 425);
-    NuvImagePanelBrk->SetImageNormal(AssetPicture(apMainNormal).get());
-    NuvImagePanelBrk->SetImagePress(AssetPicture(apMainPress).get());
-    NuvImagePanelBrk->SetImageActive(AssetPicture(apMainActive).get());
+    LoadSkinLooks(NuvImagePanelBrk, apMainNormal, apMainPress, apMainActive);
 
     NuvHoleDisp = NewHole(this, "NuvHoleDisp", NuvImagePanelBrk, Bounds(115, 50, 159, 320), skRoundRect);
+    NuvHoleDisp->SetBevel(bvNone);
     NuvHoleDisp->SetHoled(true);
     NuvHoleDisp->SetHoledControl(NuvImagePanelBrk);
     NuvHoleDisp->SetRoundRectWidth(30);
     NuvHoleDisp->SetRoundRectHeight(30);
     NuvHoleNext = NewHole(this, "NuvHoleNext", NuvImagePanelBrk, Bounds(291, 99, 45, 45), skRoundRect);
+    NuvHoleNext->SetBevel(bvNone);
     NuvHoleNext->SetHoled(true);
     NuvHoleNext->SetHoledControl(NuvImagePanelBrk);
     NuvHoleNext->SetRoundRectWidth(15);
@@ -346,11 +335,7 @@ void TFNUVBRK::GameOver()
     // they are open, the flow already under way shows the result.
     if (FInGameOver)
         return;
-    FInGameOver = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{FInGameOver};
+    TTempChange inGameOver(FInGameOver, true);
     std::string stored = VarToStr(NuvRegValueScores->Data());
     NuvRegValueScores->SetValueType(vtInteger);
     if (stored.empty()) {

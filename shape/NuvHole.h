@@ -3,7 +3,7 @@
 // of an owner that name the same control are combined in component order,
 // starting from the screen rectangle, and the result becomes that control's
 // window region. A hole may also paint a two-pixel bevel along its shape.
-#include "platform/forms/Control.h"
+#include "platform/forms/GraphicControl.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Panel.h"
 #include "platform/gdi/Region.h"

@@ -1,18 +1,13 @@
 #pragma once
-// The control tree: TControl (a place on screen inside a parent), TWinControl
-// (children in z-order, a window region, keyboard focus), TGraphicControl
-// (painted on its parent) and TCustomControl (a windowed control that paints
-// itself). Only forms have native windows; every other control draws into its
-// form's back buffer through a canvas clipped to what of it can be seen.
+// TControl: a place on screen inside a parent, with the mouse messages every
+// control gets. Only forms have native windows; every other control draws
+// into its form's back buffer through a canvas clipped to what of it can be seen.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/classes/Component.h"
 #include "platform/classes/Events.h"
 #include "platform/forms/ClipRects.h"
-#include "platform/gdi/Region.h"
 #include "platform/graphics/Canvas.h"
 
 namespace nuv {
@@ -36,17 +31,6 @@ using TMouseEvent = TMethod<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TMethod<TObject*, TShiftState, int, int>;
 using TKeyEvent = TMethod<TObject*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TMethod<TObject*, char&>;
-
-// A canvas on the form's back buffer, with the control's origin and clip.
-class TControlCanvas : public TCanvas {
-public:
-    TControlCanvas();
-    // Targets bitmap (may be null) at origin, clipped to clip (window coordinates).
-    void Prepare(HBITMAP bitmap, TPoint origin, const TRectList& clip);
-
-private:
-    TDeviceContext FDC;
-};
 
 class TControl : public TComponent {
 public:
@@ -142,6 +126,8 @@ public:
     virtual bool IsWindowed() const { return false; }
     // What of the control can be seen, in window coordinates.
     TRectList VisibleArea() const;
+    // The control's rectangle in window coordinates (clipped by nothing).
+    TRect WindowRect() const;
 
 protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -152,8 +138,6 @@ protected:
     virtual void ParentColorChanged();
     virtual void ParentFontChanged();
     virtual void FontChanged() { Invalidate(); }
-    // The control's rectangle in window coordinates (clipped by nothing).
-    TRect WindowRect() const;
 
     int FLeft = 0;
     int FTop = 0;
@@ -180,112 +164,6 @@ private:
     TMouseEvent FOnMouseUp;
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDblClick;
-};
-
-// A control that paints on its parent's surface.
-class TGraphicControl : public TControl {
-public:
-    explicit TGraphicControl(TComponent* AOwner);
-    ~TGraphicControl() override;
-
-    // Outside the paint cycle it draws straight into what can be seen.
-    TCanvas* Canvas();
-    virtual void Paint() {}
-    // Called by the paint cycle with the part to paint (window coordinates).
-    void PaintClipped(const TRectList& clip);
-
-private:
-    std::unique_ptr<TControlCanvas> FCanvas;
-    bool FPainting = false;
-};
-
-// A control with children, kept in z-order (last on top).
-class TWinControl : public TControl {
-public:
-    explicit TWinControl(TComponent* AOwner);
-    ~TWinControl() override;
-
-    int ControlCount() const { return static_cast<int>(FControls.size()); }
-    TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
-    bool IsWindowed() const override { return true; }
-    TWinControl* Handle() { return this; }
-    bool HandleAllocated() const { return true; }
-    // The control at a point of the client area: a windowed child (through
-    // its window region), else a graphic child, else this control.
-    TControl* ControlAtPos(TPoint p);
-
-    // Window region in window coordinates (the form's window, or this
-    // control's own rectangle); none means the whole rectangle.
-    bool HasRegion() const { return FHasRegion; }
-    // Takes ownership of region (null removes it); painting and hit-testing follow it.
-    void SetWindowRegion(HRGN region, bool redraw);
-    HRGN WindowRegion() const { return FRegion; }
-    const TRectList& RegionRects() const { return FRegionRects; }
-    virtual void SetRegionRects(const TRectList* rects, bool redraw);
-
-    bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool value) { FTabStop = value; }
-    bool CanFocus() const;
-    bool Focused() const;
-    virtual void SetFocus();
-
-    const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
-    void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
-    const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
-    void SetOnKeyUp(TKeyEvent value) { FOnKeyUp = std::move(value); }
-    const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
-    void SetOnKeyPress(TKeyPressEvent value) { FOnKeyPress = std::move(value); }
-
-    // Keyboard messages. Char carries one typed character (UTF-8).
-    virtual void WMKeyDown(uint16_t& key, TShiftState shift) { KeyDown(key, shift); }
-    virtual void WMKeyUp(uint16_t& key, TShiftState shift) { KeyUp(key, shift); }
-    virtual void WMChar(const std::string& ch);
-    virtual void FocusChanged(bool focused) { Invalidate(); }
-
-    // The paint cycle: background, Paint, graphic children, windowed
-    // children, each within clip (window coordinates).
-    void PaintTree(const TRectList& clip);
-
-protected:
-    virtual void KeyDown(uint16_t& key, TShiftState shift) { FOnKeyDown(this, key, shift); }
-    virtual void KeyUp(uint16_t& key, TShiftState shift) { FOnKeyUp(this, key, shift); }
-    virtual void KeyPress(char& key) { FOnKeyPress(this, key); }
-    // Fills the background with Color, then calls Paint.
-    virtual void PaintWindow(TCanvas* canvas);
-    virtual void PaintSelf(TCanvas*) {}
-    void ParentColorChanged() override;
-    void ParentFontChanged() override;
-    void FontChanged() override;
-    // A canvas for this control's own drawing.
-    TControlCanvas* ControlCanvas();
-    bool Painting() const { return FPainting; }
-
-private:
-    friend class TControl;
-    std::vector<TControl*> FControls;
-    std::unique_ptr<TControlCanvas> FCanvas;
-    TRectList FRegionRects;
-    HRGN FRegion = nullptr;
-    bool FHasRegion = false;
-    bool FTabStop = false;
-    bool FPainting = false;
-    TKeyEvent FOnKeyDown;
-    TKeyEvent FOnKeyUp;
-    TKeyPressEvent FOnKeyPress;
-};
-
-// A windowed control that paints itself on its canvas.
-class TCustomControl : public TWinControl {
-public:
-    explicit TCustomControl(TComponent* AOwner);
-
-    // Outside the paint cycle it draws straight into what can be seen, so a
-    // direct Paint shows without waiting for the paint cycle.
-    TCanvas* Canvas();
-    virtual void Paint() {}
-
-protected:
-    void PaintSelf(TCanvas*) override { Paint(); }
 };
 
 }  // namespace nuv

@@ -3,7 +3,7 @@
 // characters (UTF-8 sequences); MaxLength counts characters.
 #include <string>
 
-#include "platform/forms/Control.h"
+#include "platform/forms/CustomControl.h"
 
 namespace nuv {
 

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Mouse.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace nuv {
@@ -259,27 +260,23 @@ TModalResult TForm::ShowModal()
     FModal = true;
     FModalResult = mrNone;
     Application->BeginModal(this);
-    auto finish = [this, owner] {
-        Application->EndModal(this);
-        FModal = false;
-        Hide();
-        // The keyboard goes back to the window the modal one interrupted.
-        if (owner && owner != this && owner->FWindow && owner->Visible()) {
-            Driver()->Raise(owner->FWindow);
-            Driver()->Focus(owner->FWindow);
-        }
-    };
-    try {
+    {
+        TScopeExit finish([this, owner] {
+            Application->EndModal(this);
+            FModal = false;
+            Hide();
+            // The keyboard goes back to the window the modal one interrupted.
+            if (owner && owner != this && owner->FWindow && owner->Visible()) {
+                Driver()->Raise(owner->FWindow);
+                Driver()->Focus(owner->FWindow);
+            }
+        });
         Show();
         if (FWindow && owner && owner != this && owner->FWindow)
             Driver()->SetModalOwner(FWindow, owner->FWindow);
         while (FModalResult == mrNone && !Application->Terminated())
             Application->HandleMessage();
-    } catch (...) {
-        finish();
-        throw;
     }
-    finish();
     return FModalResult;
 }
 

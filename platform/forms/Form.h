@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/backend/Backend.h"
-#include "platform/forms/Control.h"
+#include "platform/forms/CustomControl.h"
 
 namespace nuv {
 

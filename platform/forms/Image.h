@@ -2,7 +2,7 @@
 // TImage: a control that shows its picture at its top-left corner.
 #include <memory>
 
-#include "platform/forms/Control.h"
+#include "platform/forms/GraphicControl.h"
 #include "platform/graphics/Picture.h"
 
 namespace nuv {

@@ -2,7 +2,7 @@
 // TCustomLabel and TLabel: a caption drawn on the parent, without a window.
 #include <string>
 
-#include "platform/forms/Control.h"
+#include "platform/forms/GraphicControl.h"
 
 namespace nuv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // TListBox: a list of text items, one line each.
-#include "platform/forms/Control.h"
+#include "platform/forms/CustomControl.h"
 #include "platform/rtl/Strings.h"
 
 namespace nuv {

@@ -2,7 +2,7 @@
 // TCustomPanel: a windowed container with a caption and a raised bevel.
 #include <string>
 
-#include "platform/forms/Control.h"
+#include "platform/forms/CustomControl.h"
 
 namespace nuv {
 

@@ -2,7 +2,7 @@
 // Window regions: a windowed control shows and takes the mouse only inside
 // its region. Coordinates are those of the control's window: a form's
 // include its frame, any other control's start at its top-left corner.
-#include "platform/forms/Control.h"
+#include "platform/forms/WinControl.h"
 #include "platform/gdi/Region.h"
 
 namespace nuv {

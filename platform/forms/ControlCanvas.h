@@ -1,0 +1,26 @@
+#pragma once
+// TControlCanvas: a canvas on a form's back buffer, at a control's origin and
+// clipped to what of the control may be drawn.
+#include "platform/forms/ClipRects.h"
+#include "platform/graphics/Canvas.h"
+
+namespace nuv {
+
+class TControl;
+
+class TControlCanvas : public TCanvas {
+public:
+    TControlCanvas();
+    // Targets bitmap (may be null) at origin, clipped to clip (window coordinates).
+    void Prepare(HBITMAP bitmap, TPoint origin, const TRectList& clip);
+    // Outside the paint cycle: targets what of control can be seen now,
+    // with the control's font.
+    void PrepareDirect(TControl& control);
+    // Drawing done while painting is false shows at the next flush.
+    void PresentDrawingOf(const TControl& control, const bool& painting);
+
+private:
+    TDeviceContext FDC;
+};
+
+}  // namespace nuv
