@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/VirtualKeys.h"
 
 // X11 last: its macros (None, Bool, ...) must not reach anything above.
 #include <X11/Xlib.h>
@@ -20,7 +21,36 @@ namespace nuv {
 namespace {
 
 // SDL key symbols to the platform's virtual-key codes. The keypad follows
-// Num Lock: digits 96-105 with it on, arrows and navigation with it off.
+// Num Lock: digits with it on, arrows and navigation with it off.
+struct TKeyName {
+    SDL_Keycode Sym;
+    int Key;
+    int KeyWithNumLock;  // 0: the same as Key
+};
+
+constexpr TKeyName kKeys[] = {
+    {SDLK_KP_0, VK_INSERT, VK_NUMPAD0},   {SDLK_KP_1, VK_END, VK_NUMPAD1},
+    {SDLK_KP_2, VK_DOWN, VK_NUMPAD2},     {SDLK_KP_3, VK_NEXT, VK_NUMPAD3},
+    {SDLK_KP_4, VK_LEFT, VK_NUMPAD4},     {SDLK_KP_5, VK_CLEAR, VK_NUMPAD5},
+    {SDLK_KP_6, VK_RIGHT, VK_NUMPAD6},    {SDLK_KP_7, VK_HOME, VK_NUMPAD7},
+    {SDLK_KP_8, VK_UP, VK_NUMPAD8},       {SDLK_KP_9, VK_PRIOR, VK_NUMPAD9},
+    {SDLK_KP_PERIOD, VK_DELETE, VK_DECIMAL},
+    {SDLK_KP_ENTER, VK_RETURN, 0},        {SDLK_KP_PLUS, VK_ADD, 0},
+    {SDLK_KP_MINUS, VK_SUBTRACT, 0},      {SDLK_KP_MULTIPLY, VK_MULTIPLY, 0},
+    {SDLK_KP_DIVIDE, VK_DIVIDE, 0},       {SDLK_RETURN, VK_RETURN, 0},
+    {SDLK_ESCAPE, VK_ESCAPE, 0},          {SDLK_SPACE, VK_SPACE, 0},
+    {SDLK_BACKSPACE, VK_BACK, 0},         {SDLK_TAB, VK_TAB, 0},
+    {SDLK_LEFT, VK_LEFT, 0},              {SDLK_UP, VK_UP, 0},
+    {SDLK_RIGHT, VK_RIGHT, 0},            {SDLK_DOWN, VK_DOWN, 0},
+    {SDLK_PAGEUP, VK_PRIOR, 0},           {SDLK_PAGEDOWN, VK_NEXT, 0},
+    {SDLK_END, VK_END, 0},                {SDLK_HOME, VK_HOME, 0},
+    {SDLK_INSERT, VK_INSERT, 0},          {SDLK_DELETE, VK_DELETE, 0},
+    {SDLK_LSHIFT, VK_SHIFT, 0},           {SDLK_RSHIFT, VK_SHIFT, 0},
+    {SDLK_LCTRL, VK_CONTROL, 0},          {SDLK_RCTRL, VK_CONTROL, 0},
+    {SDLK_LALT, VK_MENU, 0},              {SDLK_RALT, VK_MENU, 0},
+    {SDLK_PAUSE, VK_PAUSE, 0},            {SDLK_CAPSLOCK, VK_CAPITAL, 0},
+};
+
 int VirtualKey(const SDL_Keysym& k)
 {
     SDL_Keycode s = k.sym;
@@ -29,49 +59,12 @@ int VirtualKey(const SDL_Keysym& k)
     if (s >= SDLK_0 && s <= SDLK_9)
         return '0' + (s - SDLK_0);
     if (s >= SDLK_F1 && s <= SDLK_F12)
-        return 112 + (s - SDLK_F1);
+        return VK_F1 + (s - SDLK_F1);
     bool numLock = (k.mod & KMOD_NUM) != 0;
-    if (s >= SDLK_KP_1 && s <= SDLK_KP_9 && numLock)
-        return 97 + (s - SDLK_KP_1);
-    switch (s) {
-    case SDLK_KP_0: return numLock ? 96 : 45;
-    case SDLK_KP_1: return 35;
-    case SDLK_KP_2: return 40;
-    case SDLK_KP_3: return 34;
-    case SDLK_KP_4: return 37;
-    case SDLK_KP_5: return 12;
-    case SDLK_KP_6: return 39;
-    case SDLK_KP_7: return 36;
-    case SDLK_KP_8: return 38;
-    case SDLK_KP_9: return 33;
-    case SDLK_KP_PERIOD: return numLock ? 110 : 46;
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_KP_PLUS: return 107;
-    case SDLK_KP_MINUS: return 109;
-    case SDLK_KP_MULTIPLY: return 106;
-    case SDLK_KP_DIVIDE: return 111;
-    case SDLK_RETURN: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    case SDLK_PAUSE: return 19;
-    case SDLK_CAPSLOCK: return 20;
-    default: return 0;
-    }
+    for (const TKeyName& name : kKeys)
+        if (name.Sym == s)
+            return numLock && name.KeyWithNumLock ? name.KeyWithNumLock : name.Key;
+    return 0;
 }
 
 unsigned ShiftState(uint16_t mod)
