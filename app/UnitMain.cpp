@@ -9,6 +9,7 @@
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/VirtualKeys.h"
 #include "platform/system/Shell.h"
 
 namespace nuv {
@@ -281,15 +282,15 @@ void TFNUVBRK::FormCloseQuery(TObject*, bool& CanClose)
 void TFNUVBRK::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
 {
     switch (Key) {
-    case 13: case 32: NuvImageButtonDownClick(Sender); break;
-    case 27: NuvImageButtonCloseClick(Sender); break;
-    case 37: case 100: NuvImageButtonLeftClick(Sender); break;
-    case 38: case 104: NuvImageButtonTurnLeftClick(Sender); break;
-    case 39: case 102: NuvImageButtonRightClick(Sender); break;
-    case 40: case 98: NuvImageButtonTurnRightClick(Sender); break;
-    case 116: NuvImageButtonNewClick(Sender); break;
-    case 117: NuvImageButtonPauseClick(Sender); break;
-    case 118: NuvImageButtonPlayClick(Sender); break;
+    case VK_RETURN: case VK_SPACE: NuvImageButtonDownClick(Sender); break;
+    case VK_ESCAPE: NuvImageButtonCloseClick(Sender); break;
+    case VK_LEFT: case VK_NUMPAD4: NuvImageButtonLeftClick(Sender); break;
+    case VK_UP: case VK_NUMPAD8: NuvImageButtonTurnLeftClick(Sender); break;
+    case VK_RIGHT: case VK_NUMPAD6: NuvImageButtonRightClick(Sender); break;
+    case VK_DOWN: case VK_NUMPAD2: NuvImageButtonTurnRightClick(Sender); break;
+    case VK_F5: NuvImageButtonNewClick(Sender); break;
+    case VK_F6: NuvImageButtonPauseClick(Sender); break;
+    case VK_F7: NuvImageButtonPlayClick(Sender); break;
     default: break;
     }
 }

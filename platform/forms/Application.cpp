@@ -8,6 +8,7 @@
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Screen.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/VirtualKeys.h"
 
 namespace nuv {
 
@@ -195,7 +196,7 @@ void TApplication::DispatchKey(TForm* form, const TBackendEvent& e)
     if (key)
         target->WMKeyDown(key, shift);
     // Keys that type a control character, as text input does not report them.
-    if (key == 8 || key == 13 || key == 27)
+    if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE)
         if (form->Visible() && target->ParentForm() == form)
             target->WMChar(std::string(1, static_cast<char>(key)));
 }

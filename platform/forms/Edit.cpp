@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/VirtualKeys.h"
+
 namespace nuv {
 namespace {
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -86,7 +88,7 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift)
 {
     TCustomControl::KeyDown(key, shift);
     switch (key) {
-    case 8:  // Backspace
+    case VK_BACK:
         if (FCaret > 0) {
             size_t from = PrevChar(FCaret);
             FText.erase(from, FCaret - from);
@@ -94,16 +96,16 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift)
             Changed();
         }
         break;
-    case 46:  // Delete
+    case VK_DELETE:
         if (FCaret < FText.size()) {
             FText.erase(FCaret, NextChar(FCaret) - FCaret);
             Changed();
         }
         break;
-    case 37: FCaret = PrevChar(FCaret); Invalidate(); break;
-    case 39: FCaret = NextChar(FCaret); Invalidate(); break;
-    case 36: FCaret = 0; Invalidate(); break;
-    case 35: FCaret = FText.size(); Invalidate(); break;
+    case VK_LEFT: FCaret = PrevChar(FCaret); Invalidate(); break;
+    case VK_RIGHT: FCaret = NextChar(FCaret); Invalidate(); break;
+    case VK_HOME: FCaret = 0; Invalidate(); break;
+    case VK_END: FCaret = FText.size(); Invalidate(); break;
     default: break;
     }
 }

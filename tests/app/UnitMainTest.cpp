@@ -2,6 +2,7 @@
 #include "app/UnitMain.h"
 
 #include "engine/NuvBrikkoCode.h"
+#include "platform/rtl/VirtualKeys.h"
 #include "support/FormsFixture.h"
 
 namespace nuv::testing {
@@ -76,11 +77,12 @@ TEST_F(MainWindowTest, KeysCallTheirCommandsWithAndWithoutShiftOrCtrl)
         return t.Game().FallTimer().Interval() == 1;
     };
     const Case cases[] = {
-        {"Enter", 13, dropped},        {"Space", 32, dropped},          {"Left", 37, movedBy(-1)},
-        {"Numpad4", 100, movedBy(-1)}, {"Right", 39, movedBy(1)},       {"Numpad6", 102, movedBy(1)},
-        {"Up", 38, turned(true)},      {"Numpad8", 104, turned(true)},  {"Down", 40, turned(false)},
-        {"Numpad2", 98, turned(false)},
-        {"F6", 117, [](MainWindowTest& t, int, auto&, auto&) { return !t.Game().FallTimer().Enabled(); }},
+        {"Enter", VK_RETURN, dropped},         {"Space", VK_SPACE, dropped},
+        {"Left", VK_LEFT, movedBy(-1)},        {"Numpad4", VK_NUMPAD4, movedBy(-1)},
+        {"Right", VK_RIGHT, movedBy(1)},       {"Numpad6", VK_NUMPAD6, movedBy(1)},
+        {"Up", VK_UP, turned(true)},           {"Numpad8", VK_NUMPAD8, turned(true)},
+        {"Down", VK_DOWN, turned(false)},      {"Numpad2", VK_NUMPAD2, turned(false)},
+        {"F6", VK_F6, [](MainWindowTest& t, int, auto&, auto&) { return !t.Game().FallTimer().Enabled(); }},
         {"Letter A", 'A', [](MainWindowTest& t, int x, auto& l, auto& r) {
              return t.Game().Falling().X() == x && t.Game().FallTimer().Enabled() && t.Game().Falling().Cells() != l &&
                     t.Game().Falling().Cells() != r;
@@ -89,7 +91,7 @@ TEST_F(MainWindowTest, KeysCallTheirCommandsWithAndWithoutShiftOrCtrl)
     OnlyFigure("100111000");  // turns differ either way
     for (unsigned shift : {0u, unsigned(kShift), unsigned(kCtrl)})
         for (const Case& c : cases) {
-            Press(116);  // F5
+            Press(VK_F5);
             int x = Game().Falling().X();
             TAreaArray left = Turned(true);
             TAreaArray right = Turned(false);
@@ -101,22 +103,22 @@ TEST_F(MainWindowTest, KeysCallTheirCommandsWithAndWithoutShiftOrCtrl)
 
 TEST_F(MainWindowTest, F7ContinuesAPausedGame)
 {
-    Press(116);
-    Press(117);
+    Press(VK_F5);
+    Press(VK_F6);
     ASSERT_FALSE(Game().FallTimer().Enabled());
-    Press(118);
+    Press(VK_F7);
     EXPECT_TRUE(Game().FallTimer().Enabled());
 }
 
 TEST_F(MainWindowTest, TwoRowsClearedByOneFigureRaiseTheScoreByTwo)
 {
     OnlyFigure("000111111");  // a 3 x 2 block under an empty row
-    Press(116);
+    Press(VK_F5);
     for (int row : {18, 19})
         for (int col = 0; col < 10; ++col)
             if (col < 3 || col > 5)
                 Game().Board().SetCell(col, row, 1);
-    Press(32);
+    Press(VK_SPACE);
     Driver->Clock().Advance(100);
     App->ProcessMessages();
     EXPECT_EQ(Main->Score(), 2);
@@ -126,17 +128,17 @@ TEST_F(MainWindowTest, TwoRowsClearedByOneFigureRaiseTheScoreByTwo)
 TEST_F(MainWindowTest, F5DuringAGameEmptiesTheBoardAndTheScoreWithoutGameOver)
 {
     OnlyFigure("000111111");
-    Press(116);
+    Press(VK_F5);
     for (int row : {18, 19})
         for (int col = 0; col < 10; ++col)
             if (col < 3 || col > 5)
                 Game().Board().SetCell(col, row, 1);
     Game().Board().SetCell(0, 17, 1);
-    Press(32);
+    Press(VK_SPACE);
     Driver->Clock().Advance(100);
     App->ProcessMessages();
     ASSERT_EQ(Main->Score(), 2);
-    Press(116);
+    Press(VK_F5);
     EXPECT_EQ(Main->Score(), 0);
     EXPECT_EQ(Main->NuvImageLabelScore->Caption(), "0");
     for (int32_t cell : Game().Board().Cells())
@@ -146,7 +148,7 @@ TEST_F(MainWindowTest, F5DuringAGameEmptiesTheBoardAndTheScoreWithoutGameOver)
 
 TEST_F(MainWindowTest, EscRunsGameOverAndEndsTheProgram)
 {
-    Press(27);
+    Press(VK_ESCAPE);
     EXPECT_EQ(Main->GameOvers, 1);
     EXPECT_TRUE(App->Terminated());
 }

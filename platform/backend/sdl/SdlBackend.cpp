@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/backend/ScaleFactor.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/VirtualKeys.h"
 
 // X11 last: its macros (None, Bool, ...) must not reach anything above.
 #include <X11/Xlib.h>
@@ -20,7 +24,36 @@ namespace nuv {
 namespace {
 
 // SDL key symbols to the platform's virtual-key codes. The keypad follows
-// Num Lock: digits 96-105 with it on, arrows and navigation with it off.
+// Num Lock: digits with it on, arrows and navigation with it off.
+struct TKeyName {
+    SDL_Keycode Sym;
+    int Key;
+    int KeyWithNumLock;  // 0: the same as Key
+};
+
+constexpr TKeyName kKeys[] = {
+    {SDLK_KP_0, VK_INSERT, VK_NUMPAD0},   {SDLK_KP_1, VK_END, VK_NUMPAD1},
+    {SDLK_KP_2, VK_DOWN, VK_NUMPAD2},     {SDLK_KP_3, VK_NEXT, VK_NUMPAD3},
+    {SDLK_KP_4, VK_LEFT, VK_NUMPAD4},     {SDLK_KP_5, VK_CLEAR, VK_NUMPAD5},
+    {SDLK_KP_6, VK_RIGHT, VK_NUMPAD6},    {SDLK_KP_7, VK_HOME, VK_NUMPAD7},
+    {SDLK_KP_8, VK_UP, VK_NUMPAD8},       {SDLK_KP_9, VK_PRIOR, VK_NUMPAD9},
+    {SDLK_KP_PERIOD, VK_DELETE, VK_DECIMAL},
+    {SDLK_KP_ENTER, VK_RETURN, 0},        {SDLK_KP_PLUS, VK_ADD, 0},
+    {SDLK_KP_MINUS, VK_SUBTRACT, 0},      {SDLK_KP_MULTIPLY, VK_MULTIPLY, 0},
+    {SDLK_KP_DIVIDE, VK_DIVIDE, 0},       {SDLK_RETURN, VK_RETURN, 0},
+    {SDLK_ESCAPE, VK_ESCAPE, 0},          {SDLK_SPACE, VK_SPACE, 0},
+    {SDLK_BACKSPACE, VK_BACK, 0},         {SDLK_TAB, VK_TAB, 0},
+    {SDLK_LEFT, VK_LEFT, 0},              {SDLK_UP, VK_UP, 0},
+    {SDLK_RIGHT, VK_RIGHT, 0},            {SDLK_DOWN, VK_DOWN, 0},
+    {SDLK_PAGEUP, VK_PRIOR, 0},           {SDLK_PAGEDOWN, VK_NEXT, 0},
+    {SDLK_END, VK_END, 0},                {SDLK_HOME, VK_HOME, 0},
+    {SDLK_INSERT, VK_INSERT, 0},          {SDLK_DELETE, VK_DELETE, 0},
+    {SDLK_LSHIFT, VK_SHIFT, 0},           {SDLK_RSHIFT, VK_SHIFT, 0},
+    {SDLK_LCTRL, VK_CONTROL, 0},          {SDLK_RCTRL, VK_CONTROL, 0},
+    {SDLK_LALT, VK_MENU, 0},              {SDLK_RALT, VK_MENU, 0},
+    {SDLK_PAUSE, VK_PAUSE, 0},            {SDLK_CAPSLOCK, VK_CAPITAL, 0},
+};
+
 int VirtualKey(const SDL_Keysym& k)
 {
     SDL_Keycode s = k.sym;
@@ -29,49 +62,12 @@ int VirtualKey(const SDL_Keysym& k)
     if (s >= SDLK_0 && s <= SDLK_9)
         return '0' + (s - SDLK_0);
     if (s >= SDLK_F1 && s <= SDLK_F12)
-        return 112 + (s - SDLK_F1);
+        return VK_F1 + (s - SDLK_F1);
     bool numLock = (k.mod & KMOD_NUM) != 0;
-    if (s >= SDLK_KP_1 && s <= SDLK_KP_9 && numLock)
-        return 97 + (s - SDLK_KP_1);
-    switch (s) {
-    case SDLK_KP_0: return numLock ? 96 : 45;
-    case SDLK_KP_1: return 35;
-    case SDLK_KP_2: return 40;
-    case SDLK_KP_3: return 34;
-    case SDLK_KP_4: return 37;
-    case SDLK_KP_5: return 12;
-    case SDLK_KP_6: return 39;
-    case SDLK_KP_7: return 36;
-    case SDLK_KP_8: return 38;
-    case SDLK_KP_9: return 33;
-    case SDLK_KP_PERIOD: return numLock ? 110 : 46;
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_KP_PLUS: return 107;
-    case SDLK_KP_MINUS: return 109;
-    case SDLK_KP_MULTIPLY: return 106;
-    case SDLK_KP_DIVIDE: return 111;
-    case SDLK_RETURN: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    case SDLK_PAUSE: return 19;
-    case SDLK_CAPSLOCK: return 20;
-    default: return 0;
-    }
+    for (const TKeyName& name : kKeys)
+        if (name.Sym == s)
+            return numLock && name.KeyWithNumLock ? name.KeyWithNumLock : name.Key;
+    return 0;
 }
 
 unsigned ShiftState(uint16_t mod)
@@ -88,12 +84,35 @@ unsigned ShiftState(uint16_t mod)
 
 unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModState())); }
 
+// The outline is an X SHAPE, so the game needs an X server (XWayland will
+// do). Returns the server's resource text, where the desktop keeps Xft.dpi.
+std::string ReachX()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        throw Exception("it needs X11 or XWayland, and DISPLAY is not set");
+    Display* display = XOpenDisplay(name);
+    if (!display)
+        throw Exception(std::string("cannot open the X display \"") + name + "\" that DISPLAY names");
+    const char* resources = XResourceManagerString(display);
+    std::string text = resources ? resources : "";
+    XCloseDisplay(display);
+    return text;
+}
+
 }  // namespace
 
 TSdlBackend::TSdlBackend()
 {
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
-        throw Exception("no display found (DISPLAY is not set)");
+    std::string resources = ReachX();
+    TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), resources, std::getenv("GDK_SCALE"));
+    if (!scale.Problem.empty())
+        std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
+    // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
+    // filter would soften them all to win a little on the skin's curves.
+    FScale = TDisplayScale(scale.Factor, sfNearest);
+    // X even when the desktop asks every program for Wayland.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // Plain window surfaces: an OpenGL renderer costs start-up time and memory
     // and re-creates the native window, which drops its outline.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -105,14 +124,6 @@ TSdlBackend::TSdlBackend()
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
     // Pointer motion is read from X itself (see Translate).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    // Without a display SDL falls back to drawing into memory, where nobody
-    // would see the game; that counts as no display unless asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw Exception("no display found (DISPLAY is not set)");
-    }
     if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw Exception("cannot create the loop's wake-up pipe");
     SDL_StartTextInput();
@@ -137,8 +148,9 @@ TSdlBackend::TWindow* TSdlBackend::Find(TNativeWindow w)
 
 TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& title)
 {
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), bounds.Left, bounds.Top, std::max(bounds.Width(), 1),
-                                       std::max(bounds.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    TRect native = FScale.ToNative(bounds);
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), native.Left, native.Top, std::max(native.Width(), 1),
+                                       std::max(native.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!sdl)
         throw Exception(std::string("cannot create a window (") + SDL_GetError() + ")");
     // The surface first: only then is the native window the one that stays.
@@ -171,10 +183,11 @@ void TSdlBackend::SetBounds(TNativeWindow w, const TRect& bounds)
     TWindow* win = Find(w);
     if (!win)
         return;
+    TRect native = FScale.ToNative(bounds);
     if (bounds.Left != win->Bounds.Left || bounds.Top != win->Bounds.Top)
-        SDL_SetWindowPosition(win->Sdl, bounds.Left, bounds.Top);
+        SDL_SetWindowPosition(win->Sdl, native.Left, native.Top);
     if (bounds.Width() != win->Bounds.Width() || bounds.Height() != win->Bounds.Height())
-        SDL_SetWindowSize(win->Sdl, std::max(bounds.Width(), 1), std::max(bounds.Height(), 1));
+        SDL_SetWindowSize(win->Sdl, std::max(native.Width(), 1), std::max(native.Height(), 1));
     win->Bounds = bounds;
 }
 
@@ -184,7 +197,8 @@ void TSdlBackend::SetVisible(TNativeWindow w, bool visible)
         if (visible) {
             SDL_ShowWindow(win->Sdl);
             // A window manager may place a new window where it likes.
-            SDL_SetWindowPosition(win->Sdl, win->Bounds.Left, win->Bounds.Top);
+            TPoint at = FScale.ToNative(TPoint{win->Bounds.Left, win->Bounds.Top});
+            SDL_SetWindowPosition(win->Sdl, at.X, at.Y);
         } else {
             SDL_HideWindow(win->Sdl);
         }
@@ -246,7 +260,7 @@ void TSdlBackend::ApplyOutline(TWindow& w)
     } else {
         std::vector<XRectangle> xr;
         xr.reserve(w.Outline.size());
-        for (const TRect& r : w.Outline)
+        for (const TRect& r : FScale.ToNative(w.Outline))
             if (!r.IsEmpty())
                 xr.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
                               static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
@@ -264,28 +278,32 @@ void TSdlBackend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std
     SDL_Surface* surface = SDL_GetWindowSurface(win->Sdl);
     if (!surface)
         return;
-    TRect bounds = TRect{0, 0, surface->w, surface->h}.Intersect(buffer.BoundsRect());
-    std::vector<SDL_Rect> rects;
+    // The surface's own pixels when they are ours already; otherwise a
+    // native copy that each rectangle is converted from.
     bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                   surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!direct)
+        win->Native.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
     for (const TRect& d : dirty) {
-        TRect r = d.Intersect(bounds);
-        if (r.IsEmpty())
-            continue;
-        auto* dst = static_cast<uint8_t*>(surface->pixels) + r.Top * surface->pitch + r.Left * 4;
-        const TPixel* src = buffer.Row(r.Top) + r.Left;
-        if (direct)
-            for (int y = 0; y < r.Height(); ++y)
-                std::memcpy(dst + y * surface->pitch, src + y * buffer.Width, static_cast<size_t>(r.Width()) * 4);
-        else
-            SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, src, buffer.Width * 4,
-                              surface->format->format,
-                              static_cast<uint8_t*>(surface->pixels) + r.Top * surface->pitch +
-                                  r.Left * surface->format->BytesPerPixel,
-                              surface->pitch);
-        rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
+        TRect r;
+        if (direct) {
+            r = FScale.Present(buffer, d, static_cast<TPixel*>(surface->pixels), surface->pitch / 4, surface->w,
+                               surface->h);
+        } else {
+            r = FScale.Present(buffer, d, win->Native.data(), surface->w, surface->w, surface->h);
+            if (!r.IsEmpty())
+                SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888,
+                                  win->Native.data() + r.Top * surface->w + r.Left, surface->w * 4,
+                                  surface->format->format,
+                                  static_cast<uint8_t*>(surface->pixels) + r.Top * surface->pitch +
+                                      r.Left * surface->format->BytesPerPixel,
+                                  surface->pitch);
+        }
+        if (!r.IsEmpty())
+            rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
     }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
@@ -321,7 +339,7 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         int wy = 0;
         if (win)
             SDL_GetWindowPosition(win->Sdl, &wx, &wy);
-        return TPoint{wx + x, wy + y};
+        return FScale.ToLogical({wx + x, wy + y});
     };
     auto button = [](uint8_t b) -> TBackendButton {
         if (b == SDL_BUTTON_RIGHT)
@@ -378,10 +396,10 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
             out.Kind = beClose;
             return true;
         case SDL_WINDOWEVENT_MOVED:
-            if (TWindow* win = Find(in.window.windowID))
-                win->Bounds = Bounds(in.window.data1, in.window.data2, win->Bounds.Width(), win->Bounds.Height());
             out.Kind = beMoved;
-            out.Pos = {in.window.data1, in.window.data2};
+            out.Pos = FScale.ToLogical({in.window.data1, in.window.data2});
+            if (TWindow* win = Find(in.window.windowID))
+                win->Bounds = Bounds(out.Pos.X, out.Pos.Y, win->Bounds.Width(), win->Bounds.Height());
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -406,7 +424,7 @@ bool TSdlBackend::TranslateX11(const SDL_Event& in, TBackendEvent& out)
         if (win.XWindow == motion.window) {
             out.Kind = beMouseMove;
             out.Window = id;
-            out.Pos = {motion.x_root, motion.y_root};
+            out.Pos = FScale.ToLogical({motion.x_root, motion.y_root});
             out.Shift = CurrentShift();
             return true;
         }
@@ -467,7 +485,7 @@ TPoint TSdlBackend::ScreenSize()
 {
     SDL_Rect r{0, 0, 1024, 768};
     SDL_GetDisplayBounds(0, &r);
-    return {r.w, r.h};
+    return FScale.ToLogical({r.w, r.h});
 }
 
 TPoint TSdlBackend::CursorPos()
@@ -481,10 +499,10 @@ TPoint TSdlBackend::CursorPos()
         int wx = 0, wy = 0;
         unsigned int mask = 0;
         if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask))
-            return {x, y};
+            return FScale.ToLogical({x, y});
     }
     SDL_GetGlobalMouseState(&x, &y);
-    return {x, y};
+    return FScale.ToLogical({x, y});
 }
 
 void TSdlBackend::SetCapture(bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/DisplayScale.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -14,7 +15,9 @@ namespace nuv {
 
 class TSdlBackend : public TBackend {
 public:
-    // Raises Exception when no display can be opened.
+    // Raises Exception when no X display can be opened. Windows are made
+    // NUVBRIKKO_SCALE (or the desktop's scale) times larger than asked;
+    // every position in and out stays in logical pixels.
     TSdlBackend();
     ~TSdlBackend() override;
 
@@ -41,8 +44,9 @@ private:
         SDL_Window* Sdl = nullptr;
         void* Display = nullptr;     // X11 Display*, when SDL runs on X11
         unsigned long XWindow = 0;   // X11 Window
-        std::vector<TRect> Outline;
-        TRect Bounds;
+        std::vector<TRect> Outline;  // logical
+        TRect Bounds;                // logical
+        std::vector<TPixel> Native;  // for surfaces in another pixel format
     };
     TWindow* Find(TNativeWindow w);
     bool Translate(const SDL_Event& in, TBackendEvent& out);
@@ -50,6 +54,7 @@ private:
     void ApplyOutline(TWindow& w);
     bool Sleep(int timeoutMs);
 
+    TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
     std::map<TCursorShape, SDL_Cursor*> FCursors;
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists

@@ -3,6 +3,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/rtl/VirtualKeys.h"
 #include "platform/system/WindowRgn.h"
 #include "support/FormsFixture.h"
 
@@ -122,11 +123,11 @@ TEST_F(FormTest, EditTakesTypingAndEditingKeys)
     edit->SetMaxLength(5);
     edit->SetFocus();
     Driver->Type("abc");
-    Driver->Key(37);       // Left
-    Driver->Key(8);        // Backspace: removes b
-    Driver->Key(36);       // Home
-    Driver->Key(46);       // Delete: removes a
-    Driver->Key(35);       // End
+    Driver->Key(VK_LEFT);
+    Driver->Key(VK_BACK);    // removes b
+    Driver->Key(VK_HOME);
+    Driver->Key(VK_DELETE);  // removes a
+    Driver->Key(VK_END);
     Driver->Type("\xC3\xA9xyzw");  // e-acute, then the limit of 5 characters
     App->ProcessMessages();
     EXPECT_EQ(edit->Text(), "c\xC3\xA9xyz");
