@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "platform/classes/TimerQueue.h"
-#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
-TVirtualClock::TVirtualClock(int64_t start) : FNow(start)
-{
-    SetClockSource([this] { return FNow; });
-}
+TVirtualClock::TVirtualClock(int64_t start) : FNow(start) { TTimerQueue::Instance().AttachClock(this); }
 
-TVirtualClock::~TVirtualClock() { SetClockSource({}); }
+TVirtualClock::~TVirtualClock() { TTimerQueue::Instance().DetachClock(this); }
 
 int TVirtualClock::Advance(int64_t ms)
 {
