@@ -19,7 +19,9 @@ int TVirtualClock::Advance(int64_t ms)
         FNow = std::max(FNow, *due);
         fired += queue.FireDue(FNow);
     }
-    FNow = target;
+    // A tick may have run a nested loop (a modal form) that moved time
+    // further than this step meant to: keep the later time.
+    FNow = std::max(FNow, target);
     return fired;
 }
 
