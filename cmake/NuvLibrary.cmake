@@ -1,12 +1,17 @@
-# nuv_library(name folder...): a static library of every .cpp below the folders.
-# Program entry points live in a folder named main/ and are left out.
+# nuv_library(name folder... [EXCLUDE regex]): a static library of every .cpp
+# below the folders, but those whose path matches regex. Program entry points
+# live in a folder named main/ and are left out.
 function(nuv_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "")
   set(sources)
-  foreach(dir ${ARGN})
+  foreach(dir ${arg_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
   list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/.*/main/")
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${arg_EXCLUDE}")
+  endif()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -1,13 +1,16 @@
 #pragma once
 // The driver the message loop talks to: native windows, input events, the
-// pointer and the screen. Forms never see SDL or X11; tests swap in the
-// headless driver. All positions are screen pixels unless named otherwise.
+// pointer and the screen, the clock and the audio output. Forms never see
+// SDL or X11; tests swap in the headless driver. All positions are screen
+// pixels unless named otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backend/AudioOutput.h"
 #include "platform/gdi/PixelBuffer.h"
+#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
@@ -46,7 +49,8 @@ struct TBackendEvent {
 
 enum TCursorShape { csArrow, csHand, csIBeam, csSizeAll };
 
-class TBackend {
+// Now() is the message loop's time in milliseconds.
+class TBackend : public TClock {
 public:
     virtual ~TBackend() = default;
 
@@ -75,6 +79,9 @@ public:
     virtual TPoint CursorPos() = 0;
     // While captured, the pointer's events keep going to the pressed window.
     virtual void SetCapture(bool captured) = 0;
+
+    // The one audio output, there whether or not a device can be opened.
+    virtual TAudioOutput* Audio() = 0;
 };
 
 // The driver the program runs on: headless when the environment variable

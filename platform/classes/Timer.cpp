@@ -1,7 +1,6 @@
 #include "platform/classes/Timer.h"
 
 #include "platform/classes/TimerQueue.h"
-#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
@@ -35,7 +34,7 @@ void TTimer::UpdateTimer()
 {
     auto& queue = TTimerQueue::Instance();
     if (FEnabled && FInterval > 0 && FOnTimer)
-        queue.Schedule(this, GetTickCount64() + FInterval);
+        queue.Schedule(this, queue.Now() + FInterval);
     else
         queue.Cancel(this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classes/Timer.h"
+#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
@@ -11,6 +12,12 @@ TTimerQueue& TTimerQueue::Instance()
     static TTimerQueue queue;
     return queue;
 }
+
+void TTimerQueue::AttachClock(TClock* clock) { FClocks.push_back(clock); }
+
+void TTimerQueue::DetachClock(TClock* clock) { std::erase(FClocks, clock); }
+
+int64_t TTimerQueue::Now() const { return FClocks.empty() ? GetTickCount64() : FClocks.back()->Now(); }
 
 void TTimerQueue::Schedule(TTimer* timer, int64_t due)
 {

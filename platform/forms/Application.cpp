@@ -7,7 +7,6 @@
 #include "platform/forms/HintWindow.h"
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Screen.h"
-#include "platform/rtl/Clock.h"
 #include "platform/rtl/VirtualKeys.h"
 
 namespace nuv {
@@ -22,6 +21,8 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
       FMouse(std::make_unique<TMouse>(FBackend.get()))
 {
     Application = this;
+    // Timers started from now on count on the backend's clock.
+    TTimerQueue::Instance().AttachClock(FBackend.get());
     Screen = FScreen.get();
     Mouse = FMouse.get();
     FHintTimer = std::make_unique<TTimer>(nullptr);
@@ -39,6 +40,7 @@ TApplication::~TApplication()
     Mouse = nullptr;
     Screen = nullptr;
     Application = nullptr;
+    TTimerQueue::Instance().DetachClock(FBackend.get());
 }
 
 void TApplication::Run()
@@ -63,14 +65,14 @@ int TApplication::TimeToNextTimer() const
     auto due = TTimerQueue::Instance().NextDue();
     if (!due)
         return -1;
-    int64_t wait = *due - GetTickCount64();
+    int64_t wait = *due - FBackend->Now();
     return wait < 0 ? 0 : static_cast<int>(std::min<int64_t>(wait, 1 << 30));
 }
 
 void TApplication::FireTimers()
 {
     try {
-        TTimerQueue::Instance().FireDue(GetTickCount64());
+        TTimerQueue::Instance().FireDue(FBackend->Now());
     } catch (const std::exception& e) {
         HandleException(e);
     }

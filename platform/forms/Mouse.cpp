@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/forms/Application.h"
-#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
@@ -123,7 +122,7 @@ void TMouse::HandleEvent(TForm* form, const TBackendEvent& e)
             }
             return;
         }
-        int64_t now = GetTickCount64();
+        int64_t now = FBackend->Now();
         bool dbl = target == FLastDown && button == FLastButton && !FLastWasDouble &&
                    now - FLastDownTime <= DoubleClickTime && std::abs(e.Pos.X - FLastDownPos.X) <= 4 &&
                    std::abs(e.Pos.Y - FLastDownPos.Y) <= 4;

@@ -1,15 +1,19 @@
 #pragma once
-// The message loop's time source in milliseconds. Real runs read the steady
-// clock; the headless backend installs a virtual clock that tests advance.
+// Time in milliseconds. The message loop reads its clock from the backend
+// (a TClock); a real backend reads the steady clock, the headless one keeps
+// a virtual clock that tests advance.
 #include <cstdint>
-#include <functional>
 
 namespace nuv {
 
-using TClockSource = std::function<int64_t()>;
+class TClock {
+public:
+    virtual ~TClock() = default;
+    // Never goes back.
+    virtual int64_t Now() const = 0;
+};
 
+// The system's steady clock.
 int64_t GetTickCount64();
-// Installs a clock; an empty function restores the steady clock.
-void SetClockSource(TClockSource source);
 
 }  // namespace nuv

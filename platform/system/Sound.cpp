@@ -4,9 +4,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "platform/backend/AudioOutput.h"
+#include "platform/forms/Application.h"
 #include "platform/system/WaveFile.h"
 
 namespace nuv {
@@ -41,17 +43,35 @@ size_t RiffLength(const uint8_t* image, size_t bound)
     return std::min<size_t>(bound, size_t{length} + 8);
 }
 
+// The application's audio output, if there is an application.
+TAudioOutput* Output()
+{
+    TBackend* backend = Application ? Application->Backend() : nullptr;
+    return backend ? backend->Audio() : nullptr;
+}
+
+// The sound's clip, converted on its first play only.
+std::shared_ptr<const TAudioClip> ClipOf(TAudioOutput& output, const TWaveSound& sound)
+{
+    auto key = TClipCache::KeyOf(sound.Format, sound.Samples, sound.Size);
+    std::shared_ptr<const TAudioClip> clip;
+    if (!output.Clips().Find(key, clip)) {
+        clip = ConvertClip(sound.Format, sound.Samples, sound.Size);
+        output.Clips().Add(key, clip);
+    }
+    return clip;
+}
+
 }  // namespace
 
 BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound, size_t cbMemory)
 {
-    // Stopping needs no device: none opened means nothing plays.
+    TAudioOutput* output = Output();
     if (!pszSound) {
-        if (TAudioOutput* playing = OpenedAudioOutput())
-            playing->Stop();
+        if (output)
+            output->Stop();
         return TRUE;
     }
-    TAudioOutput* output = AudioOutput();
     if (!output || ((fuSound & SND_NOSTOP) && output->IsPlaying()))
         return FALSE;
     std::vector<uint8_t> file;
@@ -65,11 +85,19 @@ BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound, size_t cbMemory)
         image = file.data();
         size = file.size();
     }
+    // Parsing first refuses an overlong sound from its header, before any
+    // work in proportion to the length it claims.
     TWaveSound sound;
-    if (!ParseWave(image, size, sound) || !output->Play(sound.Format, sound.Samples, sound.Size))
+    if (!ParseWave(image, size, sound))
+        return FALSE;
+    std::shared_ptr<const TAudioClip> clip = ClipOf(*output, sound);
+    if (!clip)
+        return FALSE;
+    const uint32_t duration = clip->DurationMs();
+    if (!output->Play(std::move(clip)))
         return FALSE;
     if (!(fuSound & SND_ASYNC))
-        output->Wait(static_cast<uint32_t>(sound.Frames() * 1000 / sound.Format.Rate) + kSyncSlackMs);
+        output->Wait(duration + kSyncSlackMs);
     return TRUE;
 }
 

@@ -18,11 +18,13 @@ enum : UINT {
     SND_NOSTOP = 0x0010,  // fail instead of stopping a sound that plays
 };
 
-// Returns FALSE at once for a missing or unreadable file, data that is no
-// playable WAV, or no audio device. With SND_MEMORY the image's length comes
+// Plays on the application's audio output. Returns FALSE at once for a
+// missing or unreadable file, data that is no playable WAV, a sound longer
+// than kMaxClipMs, or no audio device (or no application). With SND_MEMORY the image's length comes
 // from its RIFF header unless cbMemory bounds it: callers that know the
 // buffer's size pass it, so a lying header cannot make the player read past
-// the buffer. The samples are copied before the call returns.
+// the buffer. The samples are converted (on a sound's first play only) and
+// copied before the call returns.
 BOOL sndPlaySoundA(LPCSTR pszSound, UINT fuSound, size_t cbMemory = std::numeric_limits<size_t>::max());
 
 }  // namespace nuv

@@ -52,6 +52,9 @@ bool Normalise(const TFmt& fmt, const uint8_t* samples, size_t size, TWaveSound&
     if (width == 0 || fmt.Bits % 8 != 0 || fmt.BlockAlign != width * fmt.Channels)
         return false;
     size = size / fmt.BlockAlign * fmt.BlockAlign;
+    // Refused before any widening: an overlong sound costs nothing.
+    if (static_cast<int64_t>(size / fmt.BlockAlign) > kMaxClipMs * fmt.Rate / 1000)
+        return false;
     sound.Format.Channels = fmt.Channels;
     sound.Format.Rate = static_cast<int>(fmt.Rate);
     sound.Samples = samples;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend/AudioOutput.h"
+#include "platform/backend/AudioClip.h"
 
 namespace nuv {
 
@@ -21,7 +21,8 @@ struct TWaveSound {
     int64_t Frames() const;
 };
 
-// False when the image is no WAVE sound this player can play.
+// False when the image is no WAVE sound this player can play, also when it
+// lasts longer than kMaxClipMs.
 bool ParseWave(const uint8_t* data, size_t size, TWaveSound& sound);
 
 }  // namespace nuv

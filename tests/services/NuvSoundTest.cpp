@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 
-#include "platform/backend/AudioOutput.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/forms/Application.h"
 #include "support/ScratchDir.h"
 #include "support/WaveImage.h"
 
@@ -119,62 +120,110 @@ TEST_F(SoundFixture, ABufferIsNeverReleasedWithoutStoppingFirst)
     EXPECT_TRUE(gCalls.back().Null);
 }
 
-// The real player, on the dummy audio driver the unit tests run with.
-TEST(SoundPlayer, FailsAtOnceForWhatCannotPlay)
+namespace {
+
+// The real player, on the headless backend's audio output, which records
+// what it is given.
+struct SoundPlayer : ::testing::Test {
+    SoundPlayer()
+    {
+        auto backend = std::make_unique<THeadlessBackend>();
+        Driver = backend.get();
+        App = std::make_unique<TApplication>(std::move(backend));
+    }
+    TNullAudio& Audio() { return *Driver->Audio(); }
+    static BOOL PlayImage(const std::vector<uint8_t>& wav, UINT flags = SND_ASYNC | SND_MEMORY)
+    {
+        return sndPlaySoundA(reinterpret_cast<LPCSTR>(wav.data()), flags, wav.size());
+    }
+
+    THeadlessBackend* Driver = nullptr;
+    std::unique_ptr<TApplication> App;
+};
+
+}  // namespace
+
+TEST_F(SoundPlayer, FailsForWhatCannotPlay)
 {
     nuv::testing::TScratchDir dir;
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(sndPlaySoundA(dir.File("missing.wav").c_str(), SND_NODEFAULT), FALSE);
     const char junk[] = "RIFF\x04\x00\x00\x00WAVE";
     EXPECT_EQ(sndPlaySoundA(junk, SND_MEMORY | SND_NODEFAULT, sizeof junk), FALSE);
     EXPECT_EQ(sndPlaySoundA(nullptr, SND_NODEFAULT), TRUE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    Audio().Available = false;  // a machine without a sound device
+    EXPECT_EQ(PlayImage(nuv::testing::WaveImage(1, 16, 1, 8000, 800)), FALSE);
+    EXPECT_TRUE(Audio().Played().empty());
 }
 
-TEST(SoundPlayer, PlaysAsynchronouslyOrToTheEnd)
+TEST_F(SoundPlayer, PlaysAsynchronouslyOrToTheEnd)
 {
     std::vector<uint8_t> wav = nuv::testing::WaveImage(1, 16, 1, 8000, 2400);  // 300 ms
-    TAudioOutput* output = AudioOutput();
-    if (!output)
-        GTEST_SKIP() << "no audio driver";
-    EXPECT_EQ(sndPlaySoundA(reinterpret_cast<LPCSTR>(wav.data()), SND_ASYNC | SND_MEMORY, wav.size()), TRUE);
-    EXPECT_TRUE(output->IsPlaying());
+    EXPECT_EQ(PlayImage(wav), TRUE);
+    Driver->Clock().Advance(290);
+    EXPECT_TRUE(Audio().IsPlaying());
     EXPECT_EQ(sndPlaySoundA(nullptr, 0), TRUE);
-    EXPECT_FALSE(output->IsPlaying());
-    EXPECT_EQ(sndPlaySoundA(reinterpret_cast<LPCSTR>(wav.data()), SND_MEMORY, wav.size()), TRUE);
-    EXPECT_FALSE(output->IsPlaying());
+    EXPECT_FALSE(Audio().IsPlaying());
+    EXPECT_EQ(Audio().Stops(), 1);
+    EXPECT_EQ(PlayImage(wav, SND_MEMORY), TRUE);
+    EXPECT_FALSE(Audio().IsPlaying());
+    ASSERT_EQ(Audio().Played().size(), 2u);
+    EXPECT_EQ(Audio().Played()[1].Frames, 2400);
+    EXPECT_EQ(Audio().Played()[1].Format.Rate, 8000);
 }
 
-// SDL's disk driver writes what the device plays to a file: the samples of
-// a WAV played through TNuvSound must arrive there unchanged.
-TEST(SoundPlayer, SamplesReachTheDevice)
+TEST_F(SoundPlayer, SamplesReachTheDeviceThroughTheComponent)
 {
-    nuv::testing::TScratchDir dir;
-    std::string out = dir.File("out.raw");
     std::vector<uint8_t> samples;
     for (int i = 0; i < 4410 * 4; ++i)
         samples.push_back(static_cast<uint8_t>(i * 7 + 3));
     TMemoryStream stream(nuv::testing::WaveImage(1, 16, 2, 44100, 0, samples));
-
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    std::string previous = driver ? driver : "";
-    CloseAudioOutput();
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     TNuvSound sound(nullptr);
     sound.SetWAVLocation(wlInMemory);
-    sound.SetSyncPlay(true);
     sound.LoadFromStream(&stream, static_cast<int32_t>(stream.Size()));
     sound.Play();
-    int played = sound.ErrorCode;
-    CloseAudioOutput();
-    if (driver)
-        ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(sound.ErrorCode, 0);
+    ASSERT_NE(Audio().Clip(), nullptr);
+    const auto& played = Audio().Clip()->Samples;
+    ASSERT_EQ(played.size() * 2, samples.size());
+    // Between the fades at the edges, byte for byte.
+    EXPECT_EQ(std::memcmp(played.data() + 1000, samples.data() + 2000, samples.size() - 4000), 0);
+}
 
-    ASSERT_EQ(played, 0);
-    std::vector<uint8_t> written = nuv::testing::ReadBytes(out);
-    EXPECT_NE(std::search(written.begin(), written.end(), samples.begin(), samples.end()), written.end());
+TEST_F(SoundPlayer, ASoundIsConvertedOnItsFirstPlayOnly)
+{
+    std::vector<uint8_t> wav = nuv::testing::WaveImage(1, 8, 1, 11025, 1000);
+    std::vector<uint8_t> copy = wav;  // the same sound at another address
+    ASSERT_EQ(PlayImage(wav), TRUE);
+    const TAudioClip* first = Audio().Clip();
+    ASSERT_EQ(PlayImage(wav), TRUE);
+    EXPECT_EQ(Audio().Clip(), first);
+    ASSERT_EQ(PlayImage(copy), TRUE);
+    EXPECT_EQ(Audio().Clip(), first);
+    EXPECT_EQ(Audio().Clips().Count(), 1u);
+    EXPECT_EQ(Audio().Played().size(), 3u);
+    copy.back() ^= 1;  // different bytes: a different sound
+    ASSERT_EQ(PlayImage(copy), TRUE);
+    EXPECT_NE(Audio().Clip(), first);
+}
+
+// A header claiming 1 Hz once made every play convert hours of sound on the
+// loop's thread. Such a sound is refused, like any other that cannot play.
+TEST_F(SoundPlayer, ASoundBeyondTheLengthLimitIsRefused)
+{
+    TMemoryStream stream(nuv::testing::WaveImage(1, 16, 1, 1, 300));  // five minutes
+    TNuvSound sound(nullptr);
+    sound.SetWAVLocation(wlInMemory);
+    sound.LoadFromStream(&stream, static_cast<int32_t>(stream.Size()));
+    for (int landing = 0; landing < 2; ++landing) {
+        sound.Play();
+        EXPECT_EQ(sound.ErrorCode, 4);
+    }
+    EXPECT_TRUE(Audio().Played().empty());
+}
+
+TEST(SoundPlayerAlone, WithoutAnApplicationNothingPlays)
+{
+    std::vector<uint8_t> wav = nuv::testing::WaveImage(1, 16, 1, 8000, 80);
+    EXPECT_EQ(sndPlaySoundA(reinterpret_cast<LPCSTR>(wav.data()), SND_ASYNC | SND_MEMORY, wav.size()), FALSE);
+    EXPECT_EQ(sndPlaySoundA(nullptr, 0), TRUE);
 }

@@ -3,11 +3,13 @@
 // in screen coordinates, time from a virtual clock. When the loop would
 // wait, the clock jumps ahead by the wait instead, so timers fire at once and
 // in order; a wait without limit and without input raises instead of hanging.
+// Its audio output plays nothing and records what it was asked to play.
 #include <deque>
 #include <functional>
 #include <map>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/headless/NullAudio.h"
 #include "platform/backend/headless/VirtualClock.h"
 
 namespace nuv {
@@ -45,6 +47,8 @@ public:
     TPoint ScreenSize() override { return FScreen; }
     TPoint CursorPos() override { return FCursor; }
     void SetCapture(bool captured) override { FCaptured = captured; }
+    int64_t Now() const override { return FClock.Now(); }
+    TNullAudio* Audio() override { return &FAudio; }
 
     // Input, as a user would give it. Mouse events go to the top window under
     // the point (through outlines), or to the capturing window.
@@ -74,6 +78,7 @@ private:
     void PostMouse(TBackendEventKind kind, TPoint p, TBackendButton button);
 
     TVirtualClock FClock;
+    TNullAudio FAudio{FClock};
     TPoint FScreen;
     TPoint FCursor;
     std::map<TNativeWindow, TWindow> FWindows;

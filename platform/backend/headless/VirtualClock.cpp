@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "platform/classes/TimerQueue.h"
-#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
-TVirtualClock::TVirtualClock(int64_t start) : FNow(start)
-{
-    SetClockSource([this] { return FNow; });
-}
+TVirtualClock::TVirtualClock(int64_t start) : FNow(start) { TTimerQueue::Instance().AttachClock(this); }
 
-TVirtualClock::~TVirtualClock() { SetClockSource({}); }
+TVirtualClock::~TVirtualClock() { TTimerQueue::Instance().DetachClock(this); }
 
 int TVirtualClock::Advance(int64_t ms)
 {
@@ -23,7 +19,9 @@ int TVirtualClock::Advance(int64_t ms)
         FNow = std::max(FNow, *due);
         fired += queue.FireDue(FNow);
     }
-    FNow = target;
+    // A tick may have run a nested loop (a modal form) that moved time
+    // further than this step meant to: keep the later time.
+    FNow = std::max(FNow, target);
     return fired;
 }
 

@@ -1,19 +1,21 @@
 #pragma once
-// A clock that only moves when told. While one exists it is the message
-// loop's clock; Advance steps time forward and fires every timer tick that
-// falls due on the way, in order, as a real loop would have.
+// A clock that only moves when told. While one exists the timer queue runs
+// on it; Advance steps time forward and fires every timer tick that falls
+// due on the way, in order, as a real loop would have.
 #include <cstdint>
+
+#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
-class TVirtualClock {
+class TVirtualClock : public TClock {
 public:
     explicit TVirtualClock(int64_t start = 0);
-    ~TVirtualClock();
+    ~TVirtualClock() override;
     TVirtualClock(const TVirtualClock&) = delete;
     TVirtualClock& operator=(const TVirtualClock&) = delete;
 
-    int64_t Now() const { return FNow; }
+    int64_t Now() const override { return FNow; }
     // Returns the number of timer ticks fired.
     int Advance(int64_t ms);
 

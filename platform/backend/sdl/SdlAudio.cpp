@@ -2,156 +2,125 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+
+#include "platform/rtl/Clock.h"
 
 namespace nuv {
 
-namespace {
+TSdlAudio::~TSdlAudio() { Close(); }
 
-SDL_AudioFormat SdlFormat(TSampleFormat format)
+bool TSdlAudio::Open()
 {
-    switch (format) {
-    case sfU8: return AUDIO_U8;
-    case sfS16: return AUDIO_S16LSB;
-    case sfS32: return AUDIO_S32LSB;
-    case sfF32: return AUDIO_F32LSB;
+    if (FUnavailable)
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        FUnavailable = true;
+        return false;
     }
-    return AUDIO_S16LSB;
-}
-
-struct TAudioSlot {
-    std::unique_ptr<TSdlAudio> Output;
-    bool SubsystemUp = false;
-    // A machine without a sound device is asked once, not at every sound.
-    bool Unavailable = false;
-};
-
-TAudioSlot& Slot()
-{
-    static TAudioSlot slot;
-    return slot;
-}
-
-}  // namespace
-
-TAudioOutput* AudioOutput()
-{
-    TAudioSlot& slot = Slot();
-    if (!slot.Output && !slot.Unavailable) {
-        if (!slot.SubsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            slot.Unavailable = true;
-            return nullptr;
-        }
-        slot.SubsystemUp = true;
-        slot.Output = TSdlAudio::Open();
-        slot.Unavailable = !slot.Output;
-    }
-    return slot.Output.get();
-}
-
-TAudioOutput* OpenedAudioOutput() { return Slot().Output.get(); }
-
-void CloseAudioOutput()
-{
-    TAudioSlot& slot = Slot();
-    slot.Output.reset();
-    slot.Unavailable = false;
-    if (slot.SubsystemUp)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    slot.SubsystemUp = false;
-}
-
-std::unique_ptr<TSdlAudio> TSdlAudio::Open()
-{
-    // The device starts paused, so the callback cannot run before the
-    // object is complete.
-    std::unique_ptr<TSdlAudio> audio(new TSdlAudio());
+    // No format changes allowed: the device takes kDeviceFormat and SDL (or
+    // the sound server) converts, so clips never depend on the device.
     SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
+    want.freq = kDeviceFormat.Rate;
+    want.format = AUDIO_S16LSB;
+    want.channels = static_cast<Uint8>(kDeviceFormat.Channels);
     want.samples = 1024;
     want.callback = &TSdlAudio::Callback;
-    want.userdata = audio.get();
-    audio->FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &audio->FSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (audio->FDevice == 0)
-        return nullptr;
-    return audio;
+    want.userdata = this;
+    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (FDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        FUnavailable = true;
+        return false;
+    }
+    SDL_PauseAudioDevice(FDevice, 0);
+    return true;
 }
 
-TSdlAudio::~TSdlAudio()
+void TSdlAudio::Close()
 {
-    if (FDevice != 0)
-        SDL_CloseAudioDevice(FDevice);
+    if (FDevice == 0)
+        return;
+    SDL_CloseAudioDevice(FDevice);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FDevice = 0;
+    FClip.reset();
+    FPosition = 0;
 }
 
 // Runs on SDL's audio thread with the device locked.
 void SDLCALL TSdlAudio::Callback(void* self, Uint8* stream, int length)
 {
     auto* audio = static_cast<TSdlAudio*>(self);
-    size_t wanted = static_cast<size_t>(length);
-    size_t n = std::min(wanted, audio->FBuffer.size() - audio->FPosition);
-    if (n > 0)
-        std::memcpy(stream, audio->FBuffer.data() + audio->FPosition, n);
-    std::memset(stream + n, audio->FSpec.silence, wanted - n);
-    audio->FPosition += n;
-}
-
-bool TSdlAudio::Convert(const TPcmFormat& format, const uint8_t* samples, size_t size,
-                        std::vector<uint8_t>& out) const
-{
-    if (size > static_cast<size_t>(std::numeric_limits<int>::max() / 16))
-        return false;
-    SDL_AudioStream* stream = SDL_NewAudioStream(SdlFormat(format.Format), static_cast<Uint8>(format.Channels),
-                                                 format.Rate, FSpec.format, FSpec.channels, FSpec.freq);
-    if (!stream)
-        return false;
-    bool ok = size == 0 || SDL_AudioStreamPut(stream, samples, static_cast<int>(size)) == 0;
-    ok = ok && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)));
-        int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
-        ok = got >= 0;
-        out.resize(ok ? static_cast<size_t>(got) : 0);
+    const size_t wanted = static_cast<size_t>(length) / sizeof(int16_t);
+    size_t n = 0;
+    if (audio->FClip) {
+        n = std::min(wanted, audio->FClip->Samples.size() - audio->FPosition);
+        std::memcpy(stream, audio->FClip->Samples.data() + audio->FPosition, n * sizeof(int16_t));
+        audio->FPosition += n;
     }
-    SDL_FreeAudioStream(stream);
-    return ok;
+    std::memset(stream + n * sizeof(int16_t), 0, static_cast<size_t>(length) - n * sizeof(int16_t));
 }
 
-bool TSdlAudio::Play(const TPcmFormat& format, const uint8_t* samples, size_t size)
+bool TSdlAudio::Play(std::shared_ptr<const TAudioClip> clip)
 {
-    std::vector<uint8_t> converted;
-    if (!Convert(format, samples, size, converted))
+    if (!clip || (FDevice == 0 && !Open()))
         return false;
+    const int64_t quietAt = GetTickCount64() + clip->DurationMs();
     SDL_LockAudioDevice(FDevice);
-    FBuffer.swap(converted);
+    FClip.swap(clip);
     FPosition = 0;
     SDL_UnlockAudioDevice(FDevice);
-    SDL_PauseAudioDevice(FDevice, 0);
-    return true;
+    FQuietAt = quietAt;
+    return true;  // the clip replaced goes here, off the audio thread
 }
 
 void TSdlAudio::Stop()
 {
+    if (FDevice == 0)
+        return;
+    std::shared_ptr<const TAudioClip> stopped;
     SDL_LockAudioDevice(FDevice);
-    FBuffer.clear();
+    FClip.swap(stopped);
     FPosition = 0;
     SDL_UnlockAudioDevice(FDevice);
+    FQuietAt = std::min(FQuietAt, GetTickCount64());
 }
 
 bool TSdlAudio::IsPlaying()
 {
+    if (FDevice == 0)
+        return false;
     SDL_LockAudioDevice(FDevice);
-    bool playing = FPosition < FBuffer.size();
+    bool playing = FClip && FPosition < FClip->Samples.size();
     SDL_UnlockAudioDevice(FDevice);
     return playing;
 }
 
 void TSdlAudio::Wait(uint32_t timeoutMs)
 {
-    Uint64 deadline = SDL_GetTicks64() + timeoutMs;
-    while (IsPlaying() && SDL_GetTicks64() < deadline)
+    const int64_t deadline = GetTickCount64() + timeoutMs;
+    while (IsPlaying() && GetTickCount64() < deadline)
         SDL_Delay(2);
+}
+
+int TSdlAudio::ClampWait(int timeoutMs) const
+{
+    if (FDevice == 0)
+        return timeoutMs;
+    const int64_t left = std::max<int64_t>(FQuietAt + kCloseAfterMs - GetTickCount64(), 0);
+    return timeoutMs < 0 ? static_cast<int>(std::min<int64_t>(left, 1 << 30)) : static_cast<int>(std::min<int64_t>(left, timeoutMs));
+}
+
+void TSdlAudio::CloseIfIdle()
+{
+    const int64_t now = GetTickCount64();
+    if (FDevice == 0 || now < FQuietAt + kCloseAfterMs)
+        return;
+    // The device may still be a buffer behind the clock: look again soon.
+    if (IsPlaying())
+        FQuietAt = now;
+    else
+        Close();
 }
 
 }  // namespace nuv

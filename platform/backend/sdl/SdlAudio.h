@@ -1,11 +1,11 @@
 #pragma once
-// TSdlAudio: the audio output on an SDL audio device. The device's callback
-// copies from the converted samples under the device lock; idle, it plays
-// silence.
+// TSdlAudio: the audio output on an SDL audio device. The device opens with
+// the first clip and closes, with SDL's audio subsystem, once it has been
+// quiet for a second, so a silent program runs no audio thread at all. The
+// callback copies from the playing clip under the device lock.
 #include <SDL.h>
 
 #include <memory>
-#include <vector>
 
 #include "platform/backend/AudioOutput.h"
 
@@ -13,24 +13,35 @@ namespace nuv {
 
 class TSdlAudio : public TAudioOutput {
 public:
-    // nullptr when the audio subsystem or a device cannot be opened.
-    static std::unique_ptr<TSdlAudio> Open();
+    TSdlAudio() = default;
     ~TSdlAudio() override;
+    TSdlAudio(const TSdlAudio&) = delete;
+    TSdlAudio& operator=(const TSdlAudio&) = delete;
 
-    bool Play(const TPcmFormat& format, const uint8_t* samples, size_t size) override;
+    bool Play(std::shared_ptr<const TAudioClip> clip) override;
     void Stop() override;
     bool IsPlaying() override;
     void Wait(uint32_t timeoutMs) override;
 
+    // The loop's wait, shortened so that the loop wakes to close the device.
+    int ClampWait(int timeoutMs) const;
+    // Closes the device once it has been quiet long enough.
+    void CloseIfIdle();
+    bool IsOpen() const { return FDevice != 0; }
+
+    static constexpr int64_t kCloseAfterMs = 1000;
+
 private:
-    TSdlAudio() = default;
+    bool Open();
+    void Close();
     static void SDLCALL Callback(void* self, Uint8* stream, int length);
-    bool Convert(const TPcmFormat& format, const uint8_t* samples, size_t size, std::vector<uint8_t>& out) const;
 
     SDL_AudioDeviceID FDevice = 0;
-    SDL_AudioSpec FSpec{};
-    std::vector<uint8_t> FBuffer;  // in the device's format
-    size_t FPosition = 0;
+    // A machine without a sound device is asked once, not at every sound.
+    bool FUnavailable = false;
+    std::shared_ptr<const TAudioClip> FClip;  // read by the callback
+    size_t FPosition = 0;                     // in samples of FClip
+    int64_t FQuietAt = 0;                     // when the last clip ends
 };
 
 }  // namespace nuv

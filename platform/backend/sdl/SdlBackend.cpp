@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "platform/backend/ScaleFactor.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/VirtualKeys.h"
 
@@ -127,10 +129,12 @@ TSdlBackend::TSdlBackend()
     if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw Exception("cannot create the loop's wake-up pipe");
     SDL_StartTextInput();
+    FAudio = std::make_unique<TSdlAudio>();
 }
 
 TSdlBackend::~TSdlBackend()
 {
+    FAudio.reset();
     close(FWakePipe[0]);
     close(FWakePipe[1]);
     for (auto& [id, w] : FWindows)
@@ -431,8 +435,16 @@ bool TSdlBackend::TranslateX11(const SDL_Event& in, TBackendEvent& out)
     return false;
 }
 
+int64_t TSdlBackend::Now() const { return GetTickCount64(); }
+
+TAudioOutput* TSdlBackend::Audio() { return FAudio.get(); }
+
 bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
 {
+    // A device gone quiet closes here, on the loop's thread; until then the
+    // wait ends in time to close it.
+    FAudio->CloseIfIdle();
+    timeoutMs = FAudio->ClampWait(timeoutMs);
     const uint64_t start = SDL_GetTicks64();
     for (;;) {
         SDL_Event e;

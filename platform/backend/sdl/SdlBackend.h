@@ -3,6 +3,7 @@
 // borderless, present through their window surface with dirty rectangles,
 // and take their outline from the X SHAPE extension on SDL's X11 window.
 #include <map>
+#include <memory>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/DisplayScale.h"
@@ -12,6 +13,8 @@ struct SDL_Cursor;
 union SDL_Event;
 
 namespace nuv {
+
+class TSdlAudio;
 
 class TSdlBackend : public TBackend {
 public:
@@ -38,6 +41,8 @@ public:
     TPoint ScreenSize() override;
     TPoint CursorPos() override;
     void SetCapture(bool captured) override;
+    int64_t Now() const override;
+    TAudioOutput* Audio() override;
 
 private:
     struct TWindow {
@@ -59,6 +64,7 @@ private:
     std::map<TCursorShape, SDL_Cursor*> FCursors;
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
     int FWakePipe[2] = {-1, -1};
+    std::unique_ptr<TSdlAudio> FAudio;
 };
 
 }  // namespace nuv

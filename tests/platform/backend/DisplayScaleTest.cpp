@@ -7,7 +7,7 @@
 #include "platform/backend/DisplayScale.h"
 #include "platform/backend/ScaleFactor.h"
 
-namespace nuv::test {
+namespace nuv::testing {
 namespace {
 
 // A buffer whose every pixel differs from its neighbours in all channels.
@@ -160,4 +160,4 @@ TEST(ScaleFactor, VariableThenXftDpiThenGdkScale)
 }
 
 }  // namespace
-}  // namespace nuv::test
+}  // namespace nuv::testing

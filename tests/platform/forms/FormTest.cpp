@@ -64,6 +64,30 @@ TEST_F(FormTest, TimersKeepTickingWhileAModalFormIsOpen)
     EXPECT_FALSE(dialog->Visible());
 }
 
+// A dialog opened from a tick runs its own loop, which moves the clock on;
+// the loop that fired the tick must not take it back when it resumes.
+TEST_F(FormTest, TimeNeverGoesBackAfterAModalLoopOpenedFromATick)
+{
+    TForm* main = NewForm();
+    App->CreateForm(main);
+    auto* dialog = new TForm(App.get());
+    TTimer closer(nullptr);
+    closer.SetEnabled(false);
+    closer.SetInterval(6000);
+    closer.SetOnTimer([&](TObject*) { closer.SetEnabled(false); dialog->Close(); });
+    TTimer opener(nullptr);
+    opener.SetInterval(100);
+    opener.SetOnTimer([&](TObject*) {
+        opener.SetEnabled(false);
+        closer.SetEnabled(true);
+        dialog->ShowModal();
+    });
+    const int64_t start = Driver->Clock().Now();
+    Driver->Clock().Advance(200);
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_GE(Driver->Clock().Now(), start + 6100);  // was back at start + 200
+}
+
 TEST_F(FormTest, ClosingTheMainFormEndsRunAfterItsCloseQuery)
 {
     TForm* main = nullptr;
