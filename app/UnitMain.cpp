@@ -202,7 +202,8 @@ void TFNUVBRK::CreateServices()
 {
     NuvStorage = new TNuvStorage(this);
     NuvStorage->SetName("NuvStorage");
-    NuvStorage->SetStoragePath("NUVBRK.dat");
+    // No path until the window is shown: the setter opens (or creates) the
+    // file at once, and a relative name would land in the current directory.
 
     const struct {
         TNuvSound* TFNUVBRK::*field;

@@ -1,6 +1,7 @@
 #include "services/NuvStorage.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/rtl/SysUtils.h"
 
@@ -14,6 +15,10 @@ constexpr size_t kNameField = sizeof(TResHeader::ResName);
 // Raised inside a lookup where the entry chain cannot be followed.
 struct EBrokenChain {};
 
+// An installed storage file is read-only for the player, or lies on a
+// read-only file system: the sounds can still be read.
+bool WriteRefused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 }  // namespace
 
 TNuvStorage::TNuvStorage(TComponent* AOwner) : TComponent(AOwner) {}
@@ -25,7 +30,7 @@ void TNuvStorage::OpenStorage()
     ErrorCode = 0;
     FResSize = 0;
     try {
-        FStream = std::make_unique<TFileStream>(FStoragePath, fmOpenReadWrite | fmShareDenyNone);
+        FStream = OpenExisting();
         return;
     } catch (const EFOpenError&) {
         // Missing (or otherwise unopenable): try to create it below.
@@ -38,6 +43,19 @@ void TNuvStorage::OpenStorage()
     } catch (const Exception&) {
         ErrorCode = 2;
     }
+}
+
+// Reading and writing, shared; reading only, still shared, when writing is
+// refused. Any other failure, and a failed read-only open, raise as before.
+std::unique_ptr<TFileStream> TNuvStorage::OpenExisting() const
+{
+    try {
+        return std::make_unique<TFileStream>(FStoragePath, fmOpenReadWrite | fmShareDenyNone);
+    } catch (const EFOpenError& e) {
+        if (!WriteRefused(e.ErrorCode))
+            throw;
+    }
+    return std::make_unique<TFileStream>(FStoragePath, fmOpenRead | fmShareDenyNone);
 }
 
 void TNuvStorage::SetStoragePath(const std::string& Value)

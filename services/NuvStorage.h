@@ -2,7 +2,8 @@
 // TNuvStorage: finds named entries in a storage file, a plain run of
 // entries, each a 28-byte header followed by its data. After a lookup with
 // ErrorCode 0, Stream stands at the entry's first data byte and ResSize is
-// its length. Failures leave a code and raise nothing:
+// its length. A file that may not be written (access rights, read-only file
+// system) is opened for reading only. Failures leave a code and raise nothing:
 //   open:   1 cannot open (not a missing file), 2 cannot create
 //   lookup: 3 broken entry chain, 4 no open file, 5 not found / empty file,
 //           7 cannot seek to the start
@@ -41,6 +42,7 @@ public:
     uint8_t ErrorCode = 0;
 
 private:
+    std::unique_ptr<TFileStream> OpenExisting() const;
     bool ReadHeader();
 
     std::string FStoragePath;

@@ -1,6 +1,8 @@
 // Program entry: the application object, the three windows in their order,
 // then the message loop until the main window closes.
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
@@ -8,9 +10,42 @@
 #include "platform/forms/Application.h"
 #include "platform/rtl/SysUtils.h"
 
-int main()
+namespace {
+
+const char* const kUsage =
+    "Usage: nuvbrikko [--help | --version]\n"
+    "A falling-block game in a skinned window. Without options it starts the game.\n"
+    "\n"
+    "  F5 new game, F6/F7 pause/continue, Left/Right move, Up/Down turn,\n"
+    "  Space or Enter drop, Esc quit.\n"
+    "\n"
+    "The best score is kept in ${XDG_CONFIG_HOME:-~/.config}/nuvbrikko/registry.sqlite3\n"
+    "(or where NUVBRIKKO_REGISTRY points); nuvreg(1) reads and edits it.\n";
+
+// Menus and package tools ask --help and --version; the game takes nothing else.
+std::optional<int> AnswerCommandLine(int argc, char** argv)
+{
+    if (argc < 2)
+        return std::nullopt;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("nuvbrikko %s\n", NUV_VERSION);
+        return 0;
+    }
+    std::fprintf(stderr, "nuvbrikko: unknown option '%s' (try --help)\n", argv[1]);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
 {
     using namespace nuv;
+    if (std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     std::unique_ptr<TBackend> backend;
     try {
         backend = CreateBackend();

@@ -56,7 +56,7 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName
         int error = errno;
         if (create)
             throw EFCreateError(Reason("Cannot create file", FileName, error));
-        throw EFOpenError(Reason("Cannot open file", FileName, error));
+        throw EFOpenError(Reason("Cannot open file", FileName, error), error);
     }
     // A shared open still checks that no one holds the file exclusively.
     int lock = LockFor(share);
@@ -69,7 +69,7 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : FFileName
             ::unlink(FileName.c_str());
             throw EFCreateError(Reason("Cannot create file", FileName, error));
         }
-        throw EFOpenError(Reason("Cannot open file", FileName, error));
+        throw EFOpenError(Reason("Cannot open file", FileName, error), error);
     }
 }
 

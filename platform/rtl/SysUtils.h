@@ -27,7 +27,13 @@ public:
 
 // Stream errors: the storage tells "cannot open" apart from the rest.
 class EStreamError : public Exception { using Exception::Exception; };
-class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+// Carries the system's error number, so a caller can tell a refusal for
+// access rights from a missing file.
+class EFOpenError : public EStreamError {
+public:
+    explicit EFOpenError(const std::string& message, int code = 0) : EStreamError(message), ErrorCode(code) {}
+    int ErrorCode;
+};
 class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
 class EReadError : public EStreamError { using EStreamError::EStreamError; };
 class EWriteError : public EStreamError { using EStreamError::EStreamError; };

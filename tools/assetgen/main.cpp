@@ -1,6 +1,7 @@
 // assetgen: writes every picture, image list, the icon and the sounds of the
-// game in their stored forms, the C++ source that embeds the pictures, and a
-// contact sheet of everything for the eye. The same bytes on every run.
+// game in their stored forms, the C++ source that embeds the pictures, the
+// icon theme's PNG icons and a contact sheet of everything for the eye. The
+// same bytes on every run.
 //
 //   assetgen --fonts DIR OUTDIR
 #include <cctype>
@@ -15,7 +16,9 @@
 #include "platform/graphics/JPEGImage.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/Stream.h"
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Lettering.h"
+#include "tools/assetgen/Png.h"
 #include "tools/assetgen/Skins.h"
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/Tiles.h"
@@ -211,6 +214,11 @@ int Run(const std::string& fonts, const std::string& out)
     for (const TAsset& asset : assets)
         WriteFile(out + "/" + asset.Name, asset.Bytes);
     WriteEmbedding(out + "/AssetData.cpp", assets);
+
+    for (int size : kAppIconSizes) {
+        TAppIcon appIcon = AppIcon(size);
+        WriteFile(out + "/AppIcon" + std::to_string(size) + ".png", PngFile(appIcon.Colour, appIcon.Alpha));
+    }
 
     WriteFile(out + "/Fall.wav", ThudSound());
     WriteFile(out + "/ClearLine.wav", ChimeSound());
