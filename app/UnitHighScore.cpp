@@ -2,6 +2,8 @@
 
 #include "app/SkinDesign.h"
 #include "app/UnitMain.h"
+#include "assets/Assets.h"
+#include "platform/rtl/VirtualKeys.h"
 
 namespace nuv {
 
@@ -27,6 +29,8 @@ void TFHighScore::CreateDesign()
     Font()->SetHeight(-11);
     SetAutoScroll(false);
     SetOnShow(TNotifyEvent(this, &TFHighScore::FormShow));
+    SetKeyPreview(true);
+    SetOnKeyDown(TKeyEvent(this, &TFHighScore::FormKeyDown));
 
     NuvHoleName = NewHole(this, "NuvHoleName", this, Bounds(52, 37, 276, 173), skEllipse);
     CutFormOutline(NuvHoleName, this, cmAnd);
@@ -56,6 +60,10 @@ void TFHighScore::CreateDesign()
     NuvRegValueName = new TNuvRegValue(this);
     NuvRegValueName->SetName("NuvRegValueName");
     NuvRegValueName->SetValueName("PlayerName");
+    NuvRegValueName->OnSetDataError = [] {
+        if (FNUVBRK)
+            FNUVBRK->StoreFailed();
+    };
 
     NuvMouseDragger1 = new TNuvMouseDragger(this);
     NuvMouseDragger1->SetName("NuvMouseDragger1");
@@ -74,6 +82,16 @@ void TFHighScore::FormShow(TObject*)
 {
     // The edit box keeps the name typed last time.
     NuvHoleName->SetHoled(true);
+}
+
+// Enter does what the pad does; Esc is swallowed, as the window has no
+// way out but a name.
+void TFHighScore::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
+{
+    if (Key == VK_RETURN)
+        NuvImageButtonOkClick(Sender);
+    if (Key == VK_RETURN || Key == VK_ESCAPE)
+        Key = 0;
 }
 
 void TFHighScore::NuvImageButtonOkClick(TObject*)

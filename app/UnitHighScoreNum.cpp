@@ -3,6 +3,8 @@
 #include "app/SkinDesign.h"
 #include "app/UnitHighScore.h"
 #include "app/UnitMain.h"
+#include "assets/Assets.h"
+#include "platform/rtl/VirtualKeys.h"
 
 namespace nuv {
 
@@ -29,6 +31,8 @@ void TFHighScoreNum::CreateDesign()
     Font()->SetHeight(-11);
     SetAutoScroll(false);
     SetOnShow(TNotifyEvent(this, &TFHighScoreNum::FormShow));
+    SetKeyPreview(true);
+    SetOnKeyDown(TKeyEvent(this, &TFHighScoreNum::FormKeyDown));
 
     NuvHoleNum = NewHole(this, "NuvHoleNum", this, Bounds(52, 44, 277, 176), skEllipse);
     CutFormOutline(NuvHoleNum, this, cmAnd);
@@ -78,6 +82,15 @@ void TFHighScoreNum::FormShow(TObject*)
         LabelName->SetCaption(VarToStr(FHighScore->NuvRegValueName->Data()));
     if (FNUVBRK)
         LabelScore->SetCaption(VarToStr(FNUVBRK->NuvRegValueScores->Data()));
+}
+
+// Enter (the keypad's too), Space and Esc close the window as its pad does.
+void TFHighScoreNum::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
+{
+    if (Key == VK_RETURN || Key == VK_SPACE || Key == VK_ESCAPE) {
+        NuvImageButtonCloseClick(Sender);
+        Key = 0;
+    }
 }
 
 void TFHighScoreNum::NuvImageButtonCloseClick(TObject*) { Close(); }

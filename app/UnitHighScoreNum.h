@@ -21,6 +21,7 @@ public:
     TNuvMouseDragger* NuvMouseDragger1 = nullptr;
 
     void FormShow(TObject* Sender);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void NuvImageButtonCloseClick(TObject* Sender);
 
 private:

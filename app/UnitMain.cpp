@@ -1,5 +1,7 @@
 #include "app/UnitMain.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "app/UnitHighScore.h"
@@ -10,6 +12,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/VirtualKeys.h"
+#include "platform/system/Hive.h"
 #include "platform/system/Shell.h"
 
 namespace nuv {
@@ -221,6 +224,7 @@ void TFNUVBRK::CreateServices()
 
     NuvRegProvider = new TNuvRegProvider(this);
     NuvRegProvider->SetName("NuvRegProvider");
+    NuvRegProvider->OnOpenError = [this] { StoreFailed(); };
     NuvRegProvider->SetOpened(true);
     NuvRegProvider->SetKeyName("SoftWare\\NuvBrikko");
 
@@ -228,6 +232,7 @@ void TFNUVBRK::CreateServices()
     NuvRegValueScores->SetName("NuvRegValueScores");
     NuvRegValueScores->SetValueName("Scores");
     NuvRegValueScores->SetValueType(vtInteger);
+    NuvRegValueScores->OnSetDataError = [this] { StoreFailed(); };
 }
 
 // References between components, set once every component exists.
@@ -270,7 +275,31 @@ void TFNUVBRK::LoadSounds()
         NuvStorage->LocateResource(s.name);
         if (NuvStorage->ErrorCode == 0)
             s.sound->LoadFromStream(NuvStorage->Stream(), NuvStorage->ResSize());
+        else
+            SoundsFailed(s.name);
     }
+}
+
+// One line for the first sound that cannot be had; the game plays on silent.
+void TFNUVBRK::SoundsFailed(const char* name)
+{
+    if (FSoundsReported)
+        return;
+    FSoundsReported = true;
+    std::string why;
+    switch (NuvStorage->ErrorCode) {
+    case 1: why = "cannot be opened"; break;
+    case 2: why = "is missing and cannot be created"; break;
+    case 3: why = "is broken (its chain of entries leads astray)"; break;
+    case 5: why = std::string("holds no ") + name + " (missing, empty or not a storage file)"; break;
+    default: why = "cannot be read (code " + std::to_string(NuvStorage->ErrorCode) + ")"; break;
+    }
+    // The path is kept with the design's backslash; the player is shown slashes.
+    std::string path = NuvStorage->StoragePath();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    for (size_t at; (at = path.find("//")) != std::string::npos;)
+        path.erase(at, 1);
+    std::fprintf(stderr, "NUVBRK: playing without sounds: the storage file %s %s\n", path.c_str(), why.c_str());
 }
 
 void TFNUVBRK::FormCloseQuery(TObject*, bool& CanClose)
@@ -349,7 +378,7 @@ void TFNUVBRK::GameOver()
     TryStrToInt(stored, best);
     if (best < FScore) {
         NuvSoundBest->Play();
-        NuvRegValueScores->SetData(Variant(FScore));
+        StoreNewBest();
         if (FHighScore)
             FHighScore->ShowModal();
         UpdateScoreHint();
@@ -358,6 +387,31 @@ void TFNUVBRK::GameOver()
     }
     if (FHighScoreNum)
         FHighScoreNum->ShowModal();
+}
+
+// The new best goes in with its holder cleared, in one write: should the
+// name never be given (window closed, program ended), the score is credited
+// to no one rather than to the previous holder.
+void TFNUVBRK::StoreNewBest()
+{
+    bool update = NuvRegProvider->Opened() && RegBeginUpdate() == ERROR_SUCCESS;
+    int failures = FStoreFailures;
+    NuvRegValueScores->SetData(Variant(FScore));
+    if (FHighScore) {
+        FHighScore->NuvRegValueName->SetValueType(vtString);
+        FHighScore->NuvRegValueName->SetData(Variant(std::string()));
+    }
+    if (update && RegEndUpdate(FStoreFailures == failures) != ERROR_SUCCESS)
+        StoreFailed();
+}
+
+void TFNUVBRK::StoreFailed()
+{
+    if (FStoreFailures++ > 0)
+        return;
+    std::string path = THive::Path();
+    std::fprintf(stderr, "NUVBRK: the best score cannot be kept in %s: %s; it is kept until the game ends\n",
+                 path.empty() ? "any file" : path.c_str(), THive::LastFailure().c_str());
 }
 
 void TFNUVBRK::UpdateScoreHint()

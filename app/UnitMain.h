@@ -84,6 +84,9 @@ public:
     virtual void GameOver();
     void UpdateScoreHint();
     int32_t Score() const { return FScore; }
+    // Says once, on standard error, that the score store cannot be used and
+    // why; the game goes on with the values in memory.
+    void StoreFailed();
 
 private:
     void CreateDesign();
@@ -92,9 +95,13 @@ private:
     void CreateServices();
     void ResolveReferences();
     void LoadSounds();
+    void SoundsFailed(const char* name);
+    void StoreNewBest();
 
     int32_t FScore = 0;
     bool FInGameOver = false;
+    int FStoreFailures = 0;
+    bool FSoundsReported = false;
 };
 
 extern TFNUVBRK* FNUVBRK;

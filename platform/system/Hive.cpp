@@ -1,8 +1,10 @@
 #include "platform/system/Hive.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,9 @@ namespace nuv {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Marks a file as ours in its header, so another program's database is
+// never taken for a hive. Files made before the mark carry 0.
+constexpr int kApplicationId = 0x4E564252;  // "NVBR"
 constexpr int kBusyTimeoutMs = 5000;
 
 const char* const kSchema =
@@ -24,7 +29,9 @@ const char* const kSchema =
     "INSERT INTO keys(id, name) VALUES (1, 'HKEY_CLASSES_ROOT'), (2, 'HKEY_CURRENT_USER'),"
     " (3, 'HKEY_LOCAL_MACHINE'), (4, 'HKEY_USERS'), (5, 'HKEY_PERFORMANCE_DATA'),"
     " (6, 'HKEY_CURRENT_CONFIG'), (7, 'HKEY_DYN_DATA');"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 1;"
+    "PRAGMA application_id = 1314275922;";
+static_assert(kApplicationId == 1314275922);
 
 const char* const kSql[] = {
     "SELECT id FROM keys WHERE parent = ?1 AND name = ?2",
@@ -42,6 +49,7 @@ struct THiveSlot {
     std::unique_ptr<THive> Hive;
     pid_t Pid = 0;
     uint64_t Generation = 0;
+    std::string LastFailure;
 };
 
 THiveSlot& Slot()
@@ -56,15 +64,20 @@ void MakeParentDirs(const std::string& path)
         ::mkdir(path.substr(0, at).c_str(), 0700);
 }
 
-// Resets a statement when the caller is done with it, whatever path it takes.
-struct TReset {
-    sqlite3_stmt* Statement;
-    ~TReset()
-    {
-        sqlite3_reset(Statement);
-        sqlite3_clear_bindings(Statement);
-    }
-};
+// The home folder: $HOME, else the password database's entry for this user.
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return "";
+}
 
 std::vector<uint8_t> ColumnBytes(sqlite3_stmt* statement, int column)
 {
@@ -78,6 +91,86 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 {
     const unsigned char* text = sqlite3_column_text(statement, column);
     return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// A row's result: found, the given code for no row, or the failure.
+LONG RowResult(int rc, LONG none)
+{
+    if (rc == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    return rc == SQLITE_DONE ? none : HiveError(rc);
+}
+
+// What an existing file holds, looked at through a read-only connection that
+// neither writes nor checkpoints, so another program's file stays as it was.
+enum TFileKind { fkNew, fkHive, fkForeign, fkNewer, fkFailed };
+
+struct TProbe {
+    TFileKind Kind = fkFailed;
+    int Code = SQLITE_OK;
+    std::string Why;
+};
+
+int QueryInt(sqlite3* db, const char* sql, int& value)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+TFileKind Classify(int applicationId, int version, int ourTables, int otherObjects)
+{
+    if (applicationId != 0 && applicationId != kApplicationId)
+        return fkForeign;
+    bool ourShape = ourTables == 2 && otherObjects == 0;
+    if (version > kSchemaVersion && (applicationId == kApplicationId || ourShape))
+        return fkNewer;
+    if (ourTables == 0 && otherObjects == 0 && version == 0)
+        return fkNew;
+    return ourShape && version == kSchemaVersion ? fkHive : fkForeign;
+}
+
+TProbe ProbeFile(const std::string& path)
+{
+    TProbe probe;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
+        probe.Kind = fkNew;
+        return probe;
+    }
+    sqlite3* db = nullptr;
+    probe.Code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (probe.Code == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    }
+    int applicationId = 0, version = 0, ourTables = 0, otherObjects = 0;
+    for (auto [sql, value] : {std::pair{"PRAGMA application_id", &applicationId},
+                              std::pair{"PRAGMA user_version", &version},
+                              std::pair{"SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                        " AND name IN ('keys', 'reg_values')",
+                                        &ourTables},
+                              std::pair{"SELECT count(*) FROM sqlite_master WHERE name NOT IN"
+                                        " ('keys', 'reg_values') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                        &otherObjects}})
+        if (probe.Code == SQLITE_OK)
+            probe.Code = QueryInt(db, sql, *value);
+    if (probe.Code == SQLITE_OK)
+        probe.Kind = Classify(applicationId, version, ourTables, otherObjects);
+    else
+        probe.Why = (probe.Code & 0xFF) == SQLITE_NOTADB ? "not a database; left untouched"
+                                                          : sqlite3_errmsg(db);
+    if (probe.Kind == fkForeign)
+        probe.Why = "another program's database, not a NuvBrikko registry; left untouched";
+    else if (probe.Kind == fkNewer)
+        probe.Why = "made by a newer NuvBrikko (schema " + std::to_string(version) + "); left untouched";
+    sqlite3_close_v2(db);
+    return probe;
 }
 
 }  // namespace
@@ -110,12 +203,14 @@ std::string THive::Path()
     std::string base;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
         base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
+    else if (std::string home = HomeFolder(); !home.empty())
+        base = home + "/.config";
     else
-        base = ".config";
+        return "";
     return base + "/nuvbrikko/registry.sqlite3";
 }
+
+std::string THive::LastFailure() { return Slot().LastFailure; }
 
 THive* THive::Acquire(LONG& error)
 {
@@ -127,13 +222,29 @@ THive* THive::Acquire(LONG& error)
     if (slot.Hive && slot.Hive->FPath == path)
         return slot.Hive.get();
     slot.Hive.reset();
+    if (path.empty()) {
+        slot.LastFailure = "no home folder: HOME is unset and the password database has none";
+        error = ERROR_CANTOPEN;
+        return nullptr;
+    }
+    TProbe probe = ProbeFile(path);
+    if (probe.Kind != fkNew && probe.Kind != fkHive) {
+        slot.LastFailure = probe.Why;
+        error = probe.Kind == fkFailed ? HiveError(probe.Code) : ERROR_BADDB;
+        return nullptr;
+    }
     if (!std::getenv("NUVBRIKKO_REGISTRY") || !*std::getenv("NUVBRIKKO_REGISTRY"))
         MakeParentDirs(path);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     std::unique_ptr<THive> hive(new THive(db, path, ++slot.Generation));
-    error = rc == SQLITE_OK ? hive->Open() : HiveError(rc);
+    if (rc != SQLITE_OK) {
+        slot.LastFailure = std::string(sqlite3_errmsg(db)) + " (" + std::strerror(sqlite3_system_errno(db)) + ")";
+        error = HiveError(rc);
+    } else {
+        error = hive->Open();
+    }
     if (error != ERROR_SUCCESS)
         return nullptr;
     slot.Hive = std::move(hive);
@@ -155,80 +266,115 @@ THive::~THive()
     sqlite3_close_v2(FDb);
 }
 
-LONG THive::Exec(const char* sql) { return HiveError(sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr)); }
+LONG THive::Exec(const char* sql)
+{
+    int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Slot().LastFailure = sqlite3_errmsg(FDb);
+    return HiveError(rc);
+}
 
 // Sets the connection up and creates the schema in a new (or empty) file.
-// A file of a newer schema, or no database at all, is refused untouched.
+// The file was looked at before (ProbeFile); the version is asked again, as
+// another copy of the game may have made the file meanwhile.
 LONG THive::Open()
 {
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
     if (LONG error = Exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL"))
         return error;
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(FDb, "PRAGMA user_version", -1, &statement, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(statement);
-    int version = rc == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW)
+    int version = 0;
+    if (int rc = QueryInt(FDb, "PRAGMA user_version", version); rc != SQLITE_OK) {
+        Slot().LastFailure = sqlite3_errmsg(FDb);
         return HiveError(rc);
-    if (version > kSchemaVersion)
-        return ERROR_BADDB;
-    if (version == 0) {
-        // WAL lets readers go on while another copy of the game writes.
-        if (LONG error = Exec("PRAGMA journal_mode = WAL; BEGIN IMMEDIATE"))
-            return error;
-        // Another process may have created the schema while this one waited.
-        sqlite3_prepare_v2(FDb, "PRAGMA user_version", -1, &statement, nullptr);
-        bool fresh = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
-        sqlite3_finalize(statement);
-        LONG error = fresh ? Exec(kSchema) : ERROR_SUCCESS;
-        if (error == ERROR_SUCCESS)
-            error = Exec("COMMIT");
-        if (error != ERROR_SUCCESS)
-            Exec("ROLLBACK");
-        return error;
     }
-    return ERROR_SUCCESS;
+    if (version > kSchemaVersion) {
+        Slot().LastFailure = "made by a newer NuvBrikko; left untouched";
+        return ERROR_BADDB;
+    }
+    return version == 0 ? CreateSchema() : ERROR_SUCCESS;
 }
 
-LONG THive::Prepare(TStatement which, sqlite3_stmt*& statement)
+LONG THive::CreateSchema()
 {
-    if (!FStatements[which]) {
-        int rc = sqlite3_prepare_v3(FDb, kSql[which], -1, SQLITE_PREPARE_PERSISTENT, &FStatements[which], nullptr);
+    // WAL lets readers go on while another copy of the game writes.
+    if (LONG error = Exec("PRAGMA journal_mode = WAL; BEGIN IMMEDIATE"))
+        return error;
+    // Another process may have created the schema while this one waited.
+    int version = -1;
+    QueryInt(FDb, "PRAGMA user_version", version);
+    LONG error = version == 0 ? Exec(kSchema) : ERROR_SUCCESS;
+    if (error == ERROR_SUCCESS)
+        error = Exec("COMMIT");
+    if (error != ERROR_SUCCESS)
+        Exec("ROLLBACK");
+    return error;
+}
+
+int THive::Step(TStatement which, std::initializer_list<TParam> params, const TRowReader& onRow)
+{
+    static const uint8_t kNothing = 0;
+    sqlite3_stmt*& s = FStatements[which];
+    int rc = s ? SQLITE_OK : sqlite3_prepare_v3(FDb, kSql[which], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    int index = 0;
+    for (const TParam& param : params) {
         if (rc != SQLITE_OK)
-            return HiveError(rc);
+            break;
+        ++index;
+        if (const auto* number = std::get_if<int64_t>(&param)) {
+            rc = sqlite3_bind_int64(s, index, *number);
+        } else if (const auto* text = std::get_if<std::string_view>(&param)) {
+            rc = sqlite3_bind_text64(s, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+        } else {
+            // An empty blob still needs an address, or it is bound as NULL.
+            auto bytes = std::get<std::span<const uint8_t>>(param);
+            rc = sqlite3_bind_blob64(s, index, bytes.empty() ? &kNothing : bytes.data(), bytes.size(), SQLITE_STATIC);
+        }
     }
-    statement = FStatements[which];
-    return ERROR_SUCCESS;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW && onRow)
+            onRow(s);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Slot().LastFailure = sqlite3_errmsg(FDb);
+    if (s) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    return rc;
 }
 
 LONG THive::FindKey(int64_t parent, const std::string& name, int64_t& id)
 {
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stFindKey, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, parent);
-    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-        id = sqlite3_column_int64(s, 0);
-        return ERROR_SUCCESS;
-    }
-    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : HiveError(rc);
+    int rc = Step(stFindKey, {parent, name}, [&](sqlite3_stmt* s) { id = sqlite3_column_int64(s, 0); });
+    return RowResult(rc, ERROR_FILE_NOT_FOUND);
 }
 
-LONG THive::AddKey(int64_t parent, const std::string& name)
+LONG THive::AddKey(int64_t parent, const std::string& name) { return HiveError(Step(stAddKey, {parent, name})); }
+
+LONG THive::Begin()
 {
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stAddKey, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, parent);
-    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    return HiveError(sqlite3_step(s));
+    if (FDepth == 0) {
+        if (LONG error = Exec("BEGIN IMMEDIATE"))
+            return error;
+        FRefused = false;
+    }
+    ++FDepth;
+    return ERROR_SUCCESS;
+}
+
+LONG THive::End(bool commit)
+{
+    if (FDepth == 0)
+        return ERROR_INVALID_PARAMETER;
+    FRefused = FRefused || !commit;
+    if (--FDepth > 0)
+        return ERROR_SUCCESS;
+    LONG error = FRefused ? ERROR_SUCCESS : Exec("COMMIT");
+    if (FRefused || error != ERROR_SUCCESS)
+        Exec("ROLLBACK");
+    return error;
 }
 
 // Follows names down from parent. With create, the missing keys are added in
@@ -238,7 +384,7 @@ LONG THive::WalkPath(int64_t parent, const std::vector<std::string>& names, bool
 {
     created = false;
     if (create)
-        if (LONG error = Exec("BEGIN IMMEDIATE"))
+        if (LONG error = Begin())
             return error;
     id = parent;
     LONG error = ERROR_SUCCESS;
@@ -255,55 +401,34 @@ LONG THive::WalkPath(int64_t parent, const std::vector<std::string>& names, bool
             break;
     }
     if (create) {
+        LONG ended = End(error == ERROR_SUCCESS);
         if (error == ERROR_SUCCESS)
-            error = Exec("COMMIT");
-        if (error != ERROR_SUCCESS) {
-            Exec("ROLLBACK");
+            error = ended;
+        if (error != ERROR_SUCCESS)
             created = false;
-        }
     }
     return error;
 }
 
 LONG THive::QueryValue(int64_t key, const std::string& name, DWORD& type, std::vector<uint8_t>& data)
 {
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stQueryValue, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, key);
-    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : HiveError(rc);
-    type = static_cast<DWORD>(sqlite3_column_int64(s, 0));
-    data = ColumnBytes(s, 1);
-    return ERROR_SUCCESS;
+    int rc = Step(stQueryValue, {key, name}, [&](sqlite3_stmt* s) {
+        type = static_cast<DWORD>(sqlite3_column_int64(s, 0));
+        data = ColumnBytes(s, 1);
+    });
+    return RowResult(rc, ERROR_FILE_NOT_FOUND);
 }
 
 LONG THive::SetValue(int64_t key, const std::string& name, DWORD type, const uint8_t* data, size_t size)
 {
-    static const uint8_t kNothing = 0;
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stSetValue, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, key);
-    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(s, 3, type);
-    sqlite3_bind_blob64(s, 4, size ? data : &kNothing, size, SQLITE_STATIC);
-    return HiveError(sqlite3_step(s));
+    return HiveError(Step(stSetValue, {key, name, int64_t{type}, std::span<const uint8_t>(data, size)}));
 }
 
+// Deletes of no row are "not found"; the change count is read before the
+// next statement can alter it.
 LONG THive::DeleteValue(int64_t key, const std::string& name)
 {
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stDeleteValue, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, key);
-    sqlite3_bind_text(s, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
+    int rc = Step(stDeleteValue, {key, name});
     if (rc != SQLITE_DONE)
         return HiveError(rc);
     return sqlite3_changes(FDb) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
@@ -313,12 +438,7 @@ LONG THive::DeleteKey(int64_t id)
 {
     if (id <= kRootCount)
         return ERROR_ACCESS_DENIED;
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stDeleteKey, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, id);
-    int rc = sqlite3_step(s);
+    int rc = Step(stDeleteKey, {id});
     if (rc != SQLITE_DONE)
         return HiveError(rc);
     return sqlite3_changes(FDb) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
@@ -326,34 +446,18 @@ LONG THive::DeleteKey(int64_t id)
 
 LONG THive::KeyAt(int64_t key, DWORD index, std::string& name)
 {
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stKeyAt, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, key);
-    sqlite3_bind_int64(s, 2, index);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : HiveError(rc);
-    name = ColumnText(s, 0);
-    return ERROR_SUCCESS;
+    int rc = Step(stKeyAt, {key, int64_t{index}}, [&](sqlite3_stmt* s) { name = ColumnText(s, 0); });
+    return RowResult(rc, ERROR_NO_MORE_ITEMS);
 }
 
 LONG THive::ValueAt(int64_t key, DWORD index, std::string& name, DWORD& type, std::vector<uint8_t>& data)
 {
-    sqlite3_stmt* s = nullptr;
-    if (LONG error = Prepare(stValueAt, s))
-        return error;
-    TReset reset{s};
-    sqlite3_bind_int64(s, 1, key);
-    sqlite3_bind_int64(s, 2, index);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : HiveError(rc);
-    name = ColumnText(s, 0);
-    type = static_cast<DWORD>(sqlite3_column_int64(s, 1));
-    data = ColumnBytes(s, 2);
-    return ERROR_SUCCESS;
+    int rc = Step(stValueAt, {key, int64_t{index}}, [&](sqlite3_stmt* s) {
+        name = ColumnText(s, 0);
+        type = static_cast<DWORD>(sqlite3_column_int64(s, 1));
+        data = ColumnBytes(s, 2);
+    });
+    return RowResult(rc, ERROR_NO_MORE_ITEMS);
 }
 
 }  // namespace nuv

@@ -3,11 +3,17 @@
 // Keys are rows linked to their parent; values are typed blobs of a key.
 // Names compare without regard to ASCII case (NOCASE). The file is found at
 // $NUVBRIKKO_REGISTRY, else ${XDG_CONFIG_HOME:-~/.config}/nuvbrikko/
-// registry.sqlite3, and created on first use.
+// registry.sqlite3 (home from $HOME, else the password database), and
+// created on first use. A file that is not a hive is never changed.
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/system/WinReg.h"
@@ -23,7 +29,10 @@ public:
     static THive* Acquire(LONG& error);
     // Closes the connection; the next Acquire opens it again.
     static void Release();
+    // "" when there is no home folder to keep the file in.
     static std::string Path();
+    // Why the last open or statement failed, for a message to the player.
+    static std::string LastFailure();
 
     uint64_t Generation() const { return FGeneration; }
     // Root keys are rows 1 to 7, in the order of their predefined handles.
@@ -38,14 +47,25 @@ public:
     LONG KeyAt(int64_t key, DWORD index, std::string& name);
     LONG ValueAt(int64_t key, DWORD index, std::string& name, DWORD& type, std::vector<uint8_t>& data);
 
+    // Writes between Begin and End form one transaction: all are stored or
+    // none. Pairs nest; the outermost End commits unless any End refused.
+    LONG Begin();
+    LONG End(bool commit);
+
     ~THive();
 
 private:
     enum TStatement { stFindKey, stAddKey, stQueryValue, stSetValue, stDeleteValue, stDeleteKey, stKeyAt, stValueAt, stCount };
 
+    using TParam = std::variant<int64_t, std::string_view, std::span<const uint8_t>>;
+    using TRowReader = std::function<void(sqlite3_stmt*)>;
+
     THive(sqlite3* db, std::string path, uint64_t generation);
     LONG Open();
-    LONG Prepare(TStatement which, sqlite3_stmt*& statement);
+    LONG CreateSchema();
+    // Runs one statement with params bound to ?1, ?2, ...; a row goes to
+    // onRow before the statement is reset. Returns the step's SQLite code.
+    int Step(TStatement which, std::initializer_list<TParam> params, const TRowReader& onRow = nullptr);
     LONG Exec(const char* sql);
     LONG FindKey(int64_t parent, const std::string& name, int64_t& id);
     LONG AddKey(int64_t parent, const std::string& name);
@@ -54,6 +74,8 @@ private:
     std::string FPath;
     uint64_t FGeneration;
     sqlite3_stmt* FStatements[stCount] = {};
+    int FDepth = 0;
+    bool FRefused = false;
 };
 
 // Maps an SQLite result to the registry's result codes.

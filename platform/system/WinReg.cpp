@@ -255,4 +255,18 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
     return CopyData(data, lpData, lpcbData);
 }
 
+LONG RegBeginUpdate()
+{
+    LONG error = ERROR_SUCCESS;
+    THive* hive = THive::Acquire(error);
+    return hive ? hive->Begin() : error;
+}
+
+LONG RegEndUpdate(bool commit)
+{
+    LONG error = ERROR_SUCCESS;
+    THive* hive = THive::Acquire(error);
+    return hive ? hive->End(commit) : error;
+}
+
 }  // namespace nuv

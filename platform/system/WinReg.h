@@ -95,4 +95,10 @@ LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LP
 LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                    LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 
+// Not of the usual set: the writes between RegBeginUpdate and
+// RegEndUpdate(true) are stored together or not at all (RegEndUpdate(false),
+// or the process ends in between). Pairs nest; the outermost one commits.
+LONG RegBeginUpdate();
+LONG RegEndUpdate(bool commit);
+
 }  // namespace nuv

@@ -1,6 +1,11 @@
 // The game-over flow across the three windows, with a private hive: the
 // stored best, the name window on a new best, the high-score window.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +13,8 @@
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
 #include "platform/classes/Timer.h"
+#include "platform/rtl/VirtualKeys.h"
+#include "platform/system/Hive.h"
 #include "support/FormsFixture.h"
 
 namespace nuv::testing {
@@ -96,6 +103,148 @@ TEST_F(GameOverTest, ANewBestAsksForANameThatCannotBeEmpty)
     FNUVBRK->GameOver();
     EXPECT_EQ(shown.back(), "FHighScoreNum");
     EXPECT_EQ(shown.size(), 4u);
+}
+
+// A new best over an old holder, the name window then closed by the window
+// manager: the score stays, credited to no one.
+TEST_F(GameOverTest, ANameWindowClosedWithoutANameCreditsTheScoreToNoOne)
+{
+    FNUVBRK->NuvRegValueScores->SetData(Variant(5));
+    FHighScore->NuvRegValueName->SetValueType(vtString);
+    FHighScore->NuvRegValueName->SetData(Variant(std::string("Ann Lee")));
+    FNUVBRK->NuvBrikkoClearLine(7);
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name());
+        Driver->CloseWindow(modal->NativeWindow());
+    });
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name());
+        EXPECT_EQ(FHighScoreNum->LabelName->Caption(), "");
+        EXPECT_EQ(FHighScoreNum->LabelScore->Caption(), "7");
+        FHighScoreNum->NuvImageButtonCloseClick(nullptr);
+    });
+    FNUVBRK->GameOver();
+    EXPECT_EQ(shown, (std::vector<std::string>{"FHighScore", "FHighScoreNum"}));
+    EXPECT_EQ(VarToStr(FNUVBRK->NuvRegValueScores->Data()), "7");
+    EXPECT_EQ(VarToStr(FHighScore->NuvRegValueName->Data()), "");
+}
+
+// The name window: Esc is ignored, Enter with no name keeps it open, Enter
+// with a name stores it. Then the high-score window closes on Enter.
+TEST_F(GameOverTest, TheNameWindowTakesEnterAndIgnoresEsc)
+{
+    FNUVBRK->NuvBrikkoClearLine(3);
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name());
+        Driver->Key(VK_ESCAPE);
+        Driver->Key(VK_RETURN);
+    });
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name());
+        Driver->Type("Bo");
+        Driver->Key(VK_RETURN);
+    });
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name());
+        EXPECT_EQ(FHighScoreNum->LabelName->Caption(), "Bo");
+        Driver->Key(VK_RETURN);
+    });
+    FNUVBRK->GameOver();
+    EXPECT_EQ(shown, (std::vector<std::string>{"FHighScore", "FHighScore", "FHighScoreNum"}));
+    EXPECT_EQ(VarToStr(FHighScore->NuvRegValueName->Data()), "Bo");
+}
+
+TEST_F(GameOverTest, TheHighScoreWindowClosesOnEnterSpaceOrEsc)
+{
+    for (int key : {VK_RETURN, VK_SPACE, VK_ESCAPE}) {
+        bool closed = false;
+        steps.push_back([this, key](TForm*) { Driver->Key(key); });
+        // Should the key not close it, the pad does, and the test says so.
+        steps.push_back([&closed](TForm*) {
+            closed = false;
+            FHighScoreNum->NuvImageButtonCloseClick(nullptr);
+        });
+        closed = true;
+        FNUVBRK->GameOver();
+        EXPECT_TRUE(closed) << "key " << key;
+        steps.clear();
+    }
+}
+
+// The game's lines on standard error, with the store pointed at another
+// program's database.
+class GameOverLinesTest : public FormsTest {
+protected:
+    GameOverLinesTest()
+    {
+        path = ::testing::TempDir() + "foreign-store-" + std::to_string(::getpid()) + ".sqlite3";
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        before = Slurp(path);
+        setenv("NUVBRIKKO_REGISTRY", path.c_str(), 1);
+        ::testing::internal::CaptureStderr();
+        App->CreateForm(FNUVBRK);
+        App->CreateForm(FHighScore);
+        App->CreateForm(FHighScoreNum);
+    }
+    ~GameOverLinesTest() override
+    {
+        FNUVBRK = nullptr;
+        FHighScore = nullptr;
+        FHighScoreNum = nullptr;
+        std::remove(path.c_str());
+    }
+    static std::string Slurp(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static size_t Count(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    std::string path, before;
+};
+
+// Said once with the file and the reason; the file is left as it was and a
+// new best lives on in memory.
+TEST_F(GameOverLinesTest, AnUnusableStoreIsSaidOnceAndTheGameGoesOn)
+{
+    FNUVBRK->NuvBrikkoClearLine(4);
+    auto* answer = new TTimer(App.get());
+    answer->SetInterval(50);
+    answer->SetOnTimer([this](TObject*) {
+        if (App->ModalForm() == FHighScore) {
+            FHighScore->EditName->SetText("Cy");
+            FHighScore->NuvImageButtonOkClick(nullptr);
+        } else if (App->ModalForm() == FHighScoreNum) {
+            FHighScoreNum->NuvImageButtonCloseClick(nullptr);
+        }
+    });
+    FNUVBRK->GameOver();
+    FNUVBRK->GameOver();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(VarToStr(FNUVBRK->NuvRegValueScores->Data()), "4");
+    EXPECT_EQ(Count(err, "best score"), 1u) << err;
+    EXPECT_EQ(Count(err, "NUVBRK: the best score cannot be kept in " + path + ": another program's database"), 1u)
+        << err;
+    EXPECT_EQ(Slurp(path), before);
+}
+
+// The test program has no storage file of sounds beside it.
+TEST_F(GameOverLinesTest, MissingSoundsAreSaidOnce)
+{
+    FNUVBRK->FormShow(nullptr);
+    FNUVBRK->FormShow(nullptr);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(err, "NUVBRK: playing without sounds: the storage file "), 1u) << err;
+    EXPECT_EQ(Count(err, "/NUVBRK.dat "), 1u) << err;
 }
 
 }  // namespace
