@@ -65,6 +65,9 @@ public:
     virtual void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) = 0;
     // Shows the parts of surface (the window's size) named by dirty.
     virtual void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) = 0;
+    // True when Present draws the text runs a surface keeps again at a
+    // higher resolution; windows' back buffers then keep them.
+    virtual bool RedrawsText() const { return false; }
     virtual void Raise(TNativeWindow w) = 0;
     virtual void Focus(TNativeWindow w) = 0;
     // Keeps w above owner while w is modal; owner 0 ends that.

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace nuv {
@@ -66,7 +67,30 @@ TRect TDisplayScale::Present(const TPixelBuffer& src, const TRect& r, TPixel* ds
                              n.Height());
     pixman_image_unref(from);
     pixman_image_unref(to);
+    for (const auto& run : src.TextRuns)
+        PresentText(*run, r, dst, dstStride, n);
     return n;
+}
+
+// Puts back the pixels under a text run and draws its glyphs at full size,
+// where the run still shows inside the logical rectangle r.
+void TDisplayScale::PresentText(const TTextRun& run, const TRect& r, TPixel* dst, int dstStride,
+                                const TRect& native) const
+{
+    const TRect& area = run.Area;
+    if (area.Intersect(r).IsEmpty() || run.Under.size() != static_cast<size_t>(area.Width() * area.Height()))
+        return;
+    for (const TRect& showing : run.Showing) {
+        TRect part = ToNative(showing.Intersect(r)).Intersect(native);
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            const TPixel* under = run.Under.data() + static_cast<size_t>((y / FFactor - area.Top) * area.Width());
+            TPixel* row = dst + static_cast<std::ptrdiff_t>(y) * dstStride;
+            for (int x = part.Left; x < part.Right; ++x)
+                row[x] = under[x / FFactor - area.Left];
+        }
+        if (!part.IsEmpty())
+            run.Render(FFactor, dst, dstStride, part);
+    }
 }
 
 }  // namespace nuv

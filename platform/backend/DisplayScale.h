@@ -28,12 +28,15 @@ public:
     TPoint ToLogical(TPoint native) const;
 
     // Draws the logical rectangle r of src scaled into dst, a native image of
-    // dstWidth x dstHeight pixels whose rows are dstStride pixels apart.
-    // Returns the native rectangle written (clipped to both images).
+    // dstWidth x dstHeight pixels whose rows are dstStride pixels apart; text
+    // that src keeps as runs is drawn again at the native size. Returns the
+    // native rectangle written (clipped to both images).
     TRect Present(const TPixelBuffer& src, const TRect& r, TPixel* dst, int dstStride, int dstWidth,
                   int dstHeight) const;
 
 private:
+    void PresentText(const TTextRun& run, const TRect& r, TPixel* dst, int dstStride, const TRect& native) const;
+
     int FFactor;
     TScaleFilter FFilter;
 };

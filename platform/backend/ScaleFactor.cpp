@@ -33,9 +33,16 @@ std::optional<double> XftDpi(const std::string& resources)
     return std::nullopt;
 }
 
+// The refusal stays one short line whatever the value holds.
 TScaleChoice Refused(const char* name, const std::string& value)
 {
-    return {1, std::string(name) + "=\"" + value + "\" is not a scale of 1, 2 or 3; running at 1"};
+    std::string shown = value.substr(0, 32);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    if (value.size() > shown.size())
+        shown += "...";
+    return {1, std::string(name) + "=\"" + shown + "\" is not a scale of 1, 2 or 3; running at 1"};
 }
 
 }  // namespace

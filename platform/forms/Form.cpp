@@ -120,6 +120,7 @@ void TForm::CreateNativeWindow()
         return;
     FBuffer = std::make_unique<TBitmapObject>();
     FBuffer->Buffer.Resize(Width(), Height());
+    FBuffer->Buffer.KeepsTextRuns = Driver()->RedrawsText();
     FWindow = Driver()->CreateWindow(BoundsRect(), FCaption);
     if (!FIcon.Pixels.empty())
         Driver()->SetIcon(FWindow, FIcon);

@@ -76,13 +76,18 @@ public:
         if (r.IsEmpty())
             return;
         if (FHandle->Clip.empty()) {
+            if (!target->TextRuns.empty())
+                target->DrawnOver(r);
             fn(r);
             return;
         }
         for (const TRect& clip : FHandle->Clip) {
             TRect piece = r.Intersect(clip);
-            if (!piece.IsEmpty())
-                fn(piece);
+            if (piece.IsEmpty())
+                continue;
+            if (!target->TextRuns.empty())
+                target->DrawnOver(piece);
+            fn(piece);
         }
     }
     TPixelBuffer* Target() const { return FHandle ? FHandle->Target() : nullptr; }

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontCache.h"
+#include "platform/graphics/GlyphRun.h"
 
 namespace nuv {
 namespace {
@@ -16,6 +17,30 @@ TPixel Blend(TPixel under, TPixel over, unsigned alpha)
     };
     return 0xFF000000u | mix(16) | mix(8) | mix(0);
 }
+// Text runs a buffer keeps at most; beyond, the oldest are enlarged as
+// pixels like everything else.
+constexpr size_t kMaxTextRuns = 256;
+
+// Starts a run for text about to be drawn in rect (buffer pixels): the
+// pixels under it and the parts of it the clip lets through.
+std::shared_ptr<TGlyphRun> StartRun(TCanvas& canvas, TPixelBuffer& target, const TRect& rect, const TFont& font,
+                                    int baseline)
+{
+    auto run = std::make_shared<TGlyphRun>(font, ColorToPixel(font.Color()), baseline);
+    run->Area = rect.Intersect(target.BoundsRect());
+    if (run->Area.IsEmpty())
+        return nullptr;
+    HDC dc = canvas.Handle();
+    canvas.ForEachClipped(rect.Offset(-dc->Origin.X, -dc->Origin.Y),
+                          [&](const TRect& r) { run->Showing.push_back(r); });
+    if (run->Showing.empty())
+        return nullptr;
+    run->Under.reserve(static_cast<size_t>(run->Area.Width()) * static_cast<size_t>(run->Area.Height()));
+    for (int y = run->Area.Top; y < run->Area.Bottom; ++y)
+        run->Under.insert(run->Under.end(), target.Row(y) + run->Area.Left, target.Row(y) + run->Area.Right);
+    return run;
+}
+
 }  // namespace
 
 int TCanvas::TextWidth(const std::string& text)
@@ -46,10 +71,17 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
     TFontFace* face = FontFaceFor(FFont);
     const TPixel ink = ColorToPixel(FFont.Color());
     const int baseline = y + face->Ascent();
+    std::shared_ptr<TGlyphRun> run;
+    if (target->KeepsTextRuns)
+        run = StartRun(*this, *target, rect.Offset(FHandle->Origin.X, FHandle->Origin.Y), FFont,
+                       baseline + FHandle->Origin.Y);
     int penX = x;
     for (size_t pos = 0; pos < text.size();) {
-        const TGlyph& g = face->Glyph(NextCodePoint(text, pos));
+        char32_t ch = NextCodePoint(text, pos);
+        const TGlyph& g = face->Glyph(ch);
         TRect box = Bounds(penX + g.Left, baseline - g.Top, g.Width, g.Height);
+        if (run)
+            run->Add(ch, penX + FHandle->Origin.X);
         penX += g.Advance;
         TRect visible = box.Intersect(rect);
         if (visible.IsEmpty())
@@ -66,6 +98,11 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
                         row[tx] = a == 255 ? ink : Blend(row[tx], ink, a);
             }
         });
+    }
+    if (run) {
+        if (target->TextRuns.size() >= kMaxTextRuns)
+            target->TextRuns.erase(target->TextRuns.begin());
+        target->TextRuns.push_back(std::move(run));
     }
     Changed();
 }

@@ -87,8 +87,9 @@ unsigned ShiftState(uint16_t mod)
 unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModState())); }
 
 // The outline is an X SHAPE, so the game needs an X server (XWayland will
-// do). Returns the server's resource text, where the desktop keeps Xft.dpi.
-std::string ReachX()
+// do). The connection also gives the resources, where the desktop keeps
+// Xft.dpi.
+Display* ReachX()
 {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
@@ -96,18 +97,24 @@ std::string ReachX()
     Display* display = XOpenDisplay(name);
     if (!display)
         throw Exception(std::string("cannot open the X display \"") + name + "\" that DISPLAY names");
-    const char* resources = XResourceManagerString(display);
-    std::string text = resources ? resources : "";
-    XCloseDisplay(display);
-    return text;
+    return display;
 }
+
+// Closes the connection ReachX opened once SDL holds its own: a server
+// whose last client leaves resets, and SDL would find it gone meanwhile.
+struct TCloseX {
+    Display* D;
+    ~TCloseX() { XCloseDisplay(D); }
+};
 
 }  // namespace
 
 TSdlBackend::TSdlBackend()
 {
-    std::string resources = ReachX();
-    TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), resources, std::getenv("GDK_SCALE"));
+    TCloseX x{ReachX()};
+    const char* resources = XResourceManagerString(x.D);
+    TScaleChoice scale =
+        ChooseScale(std::getenv("NUVBRIKKO_SCALE"), resources ? resources : "", std::getenv("GDK_SCALE"));
     if (!scale.Problem.empty())
         std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
     // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth

@@ -33,6 +33,7 @@ public:
     void SetCursor(TNativeWindow w, TCursorShape shape) override;
     void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) override;
     void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) override;
+    bool RedrawsText() const override { return FScale.Factor() > 1; }
     void Raise(TNativeWindow w) override;
     void Focus(TNativeWindow w) override;
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;

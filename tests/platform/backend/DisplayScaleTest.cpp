@@ -157,6 +157,10 @@ TEST(ScaleFactor, VariableThenXftDpiThenGdkScale)
         EXPECT_EQ(choice.Problem.find('\n'), std::string::npos);
     }
     EXPECT_EQ(ChooseScale("5", "", nullptr).Problem, "NUVBRIKKO_SCALE=\"5\" is not a scale of 1, 2 or 3; running at 1");
+    EXPECT_EQ(ChooseScale(nullptr, "", "2\n\x1b[31m").Problem,
+              "GDK_SCALE=\"2??[31m\" is not a scale of 1, 2 or 3; running at 1");
+    EXPECT_EQ(ChooseScale(std::string(100, '9').c_str(), "", nullptr).Problem,
+              "NUVBRIKKO_SCALE=\"" + std::string(32, '9') + "...\" is not a scale of 1, 2 or 3; running at 1");
 }
 
 }  // namespace

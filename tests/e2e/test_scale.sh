@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The game at twice the size (NUVBRIKKO_SCALE=2): the window is twice as
+# large, looks like the game at scale 1 enlarged, its outline holds at the
+# scaled points, a click on a pad and F5 start games whose boxes sit on the
+# doubled grid and move 2 x 16 pixels a column, and dragging moves the window
+# by the pointer's travel. Then Xft.dpi 192 among the X resources, with no
+# variable set, starts it at 2 by itself. Screenshots are kept in
+# $NUV_BUILD_DIR/e2e-shots for a look.
+set -euo pipefail
+: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
+shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
+mkdir -p "$shots"
+work=$(mktemp -d)
+pid=
+# A server resets when its last client leaves, dropping the resources set
+# below; this client stays for the length of the test.
+xprop -root -spy >/dev/null 2>&1 &
+holder=$!
+resources=$(xprop -root RESOURCE_MANAGER 2>/dev/null | sed -n 's/^RESOURCE_MANAGER(STRING) = //p')
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  # Leave the display's resources as they were.
+  if [ -n "$resources" ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf '%b' "${resources//\"/}")"
+  else
+    xprop -root -remove RESOURCE_MANAGER 2>/dev/null || true
+  fi
+  kill "$holder" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+xprop -root -remove RESOURCE_MANAGER 2>/dev/null || true
+
+cd "$work"
+export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
+
+start() {  # starts the game with the given environment, sets pid, wid, X, Y, WIDTH, HEIGHT
+  env "$@" "$NUVBRK" 2>>"$shots/scale.stderr" &
+  pid=$!
+  wid=
+  for _ in $(seq 100); do
+    wid=$(xdotool search --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no NuvBrikko window with $*"
+  sleep 0.8
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=; sleep 0.3; }
+# The window's area of the screen, cut as it shows (the outline's cut-outs show the root).
+shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$1.png"; }
+# Pixels of two pictures farther apart than the given fuzz.
+differing() { compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1 | awk '{ print int($1) }' || true; }
+
+import -window root "$shots/scale-root.png"
+start NUVBRIKKO_SCALE=1
+w1=$WIDTH h1=$HEIGHT
+shot scale1
+stop
+
+start NUVBRIKKO_SCALE=2
+[ "$WIDTH" -eq $((2 * w1)) ] && [ "$HEIGHT" -eq $((2 * h1)) ] ||
+  fail "window ${WIDTH}x$HEIGHT at scale 2, ${w1}x$h1 at scale 1"
+shot scale2
+convert "$shots/scale1.png" -sample 200% "$shots/scale1-enlarged.png"
+# Nearest enlargement gives the same pixels; only text, drawn again at its
+# own size, may differ.
+n=$(differing "$shots/scale2.png" "$shots/scale1-enlarged.png" 12%)
+[ "$n" -lt $((WIDTH * HEIGHT / 200)) ] || fail "$n pixels differ from the scale-1 picture enlarged"
+
+# The outline at scaled points: client coordinates behind a 4-pixel border
+# and a 19-pixel caption, all doubled.
+at() { echo $((X + 2 * (4 + $1))) $((Y + 2 * (23 + $2))); }
+patch() {
+  a=$(convert "$shots/scale-root.png" -crop "3x3+$(($2 - 1))+$(($3 - 1))" +repage -depth 8 rgb:- | md5sum)
+  b=$(convert "$1" -crop "3x3+$(($2 - 1))+$(($3 - 1))" +repage -depth 8 rgb:- | md5sum)
+  [ "$a" = "$b" ] && echo same || echo differs
+}
+import -window root "$shots/scale2-root.png"
+check() {
+  read -r sx sy < <(at "$1" "$2")
+  got=$(patch "$shots/scale2-root.png" "$sx" "$sy")
+  [ "$got" = "$3" ] || fail "$4: client ($1, $2) $got from the root window, expected $3"
+}
+check 447 300 differs "inside the rounded rectangle, outside the ellipse"
+check 200 200 differs "inside the ellipse"
+check 10 15 same "outside both shapes"
+check 470 300 same "right of the rounded rectangle"
+
+# The board: client (113, 49), 160 x 320 logical.
+board="320x640+$((2 * 117))+$((2 * 72))"
+boxes() {  # picture: prints the rightmost changed column and the changed pixel count
+  convert \( "$shots/scale2.png" -crop "$board" +repage \) \( "$shots/$1.png" -crop "$board" +repage \) \
+    -compose difference -composite -colorspace gray -threshold 12% -depth 8 txt:- | awk -F'[,:() ]+' '
+    NR > 1 && $4 > 0 { count++; if (!seen || $1 > right) right = $1; seen = 1 }
+    END { print (seen ? right : -1), count + 0 }'
+}
+on_grid() {  # the board's picture is made of 2 x 2 blocks
+  convert "$shots/$1.png" -crop "$board" +repage "$work/b.png"
+  convert "$work/b.png" -sample 50% -sample 200% "$work/b2.png"
+  [ "$(differing "$work/b.png" "$work/b2.png" 0)" -eq 0 ] || fail "$1: the board is not on the doubled grid"
+}
+
+# A click on the New pad starts a game.
+read -r sx sy < <(at 317 228)
+xdotool mousemove "$sx" "$sy" click 1
+sleep 0.4
+shot scale2-pad
+read -r right count < <(boxes scale2-pad)
+[ "$count" -gt 400 ] || fail "no boxes after a click on the New pad ($count pixels)"
+on_grid scale2-pad
+
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key F5
+sleep 0.4
+shot scale2-f5
+read -r right1 count1 < <(boxes scale2-f5)
+[ "$count1" -gt 400 ] || fail "no boxes after F5 ($count1 pixels)"
+on_grid scale2-f5
+xdotool key Left Left Left
+sleep 0.4
+shot scale2-left
+read -r right2 count2 < <(boxes scale2-left)
+[ $((right1 - right2)) -eq 96 ] || fail "boxes moved from x=$right1 to x=$right2, expected 96 pixels left"
+xdotool key F6
+
+# Dragging by the skin panel moves the window by the pointer's travel.
+read -r sx sy < <(at 60 200)
+x0=$X y0=$Y
+xdotool mousemove "$sx" "$sy" mousedown 1
+sleep 0.1
+xdotool mousemove $((sx + 20)) $((sy + 16))
+sleep 0.1
+xdotool mousemove $((sx + 40)) $((sy + 30))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 30)) ] ||
+  fail "window at ($X, $Y) after dragging by (40, 30) from ($x0, $y0)"
+stop
+
+# The desktop's resolution alone: Xft.dpi 192 and no variable.
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.antialias:\t1\nXft.dpi:\t192\n')"
+start -u NUVBRIKKO_SCALE -u GDK_SCALE
+[ "$WIDTH" -eq $((2 * w1)) ] || fail "window ${WIDTH} wide with Xft.dpi 192, expected $((2 * w1))"
+stop
+echo "ok: ${w1}x$h1 became ${WIDTH}x$HEIGHT, $n pixels off the enlarged picture, outline, pad, keys and dragging held"
