@@ -1,20 +1,32 @@
-# Shared by scripts/play and scripts/test: installs what is missing and
-# configures and builds one build tree. Source it; do not run it.
+# Shared by scripts/play, scripts/package and scripts/test: installs what is
+# missing and configures and builds one build tree. Source it; do not run it.
 
 NUV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the build, the game and the tests need.
-NUV_PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+# Debian packages to build and play the game.
+NUV_PLAY_PACKAGES=(
+  cmake ninja-build g++ pkg-config
   libsdl2-dev libx11-dev libxext-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev libpixman-1-dev
-  googletest libgtest-dev libbenchmark-dev
+  libsqlite3-dev libpixman-1-dev zlib1g-dev
+)
+# ... to make the Debian package (dpkg-shlibdeps, and file for CPack).
+NUV_PACKAGE_PACKAGES=(dpkg-dev file)
+# ... and to run every test: clang for the fuzz targets, test and benchmark
+# libraries, the real-window tools, the validators of the installed files.
+NUV_TEST_PACKAGES=(
+  clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils sqlite3 sox
+  desktop-file-utils appstream lintian man-db util-linux
 )
 
+NUV_PACKAGES=("${NUV_PLAY_PACKAGES[@]}" "${NUV_PACKAGE_PACKAGES[@]}" "${NUV_TEST_PACKAGES[@]}")
+
+# nuv_install_packages [PACKAGE...]: installs those of them (all of the
+# above when none are named) that are missing.
 nuv_install_packages() {
+  [ $# -gt 0 ] || set -- "${NUV_PACKAGES[@]}"
   local missing=()
-  for p in "${NUV_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starting, playing and closing the game writes nothing but its store: the
+# empty folder it is started in stays empty, the home folder gains only
+# .config/nuvbrikko/, and the program's own folder is left as it was.
+set -euo pipefail
+: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir "$work/here" "$work/home" "$work/run"
+chmod 700 "$work/run"
+program_folder() { ls -la --time-style=full-iso "$(dirname "$NUVBRK")"; }
+before=$(program_folder)
+
+wait_window() {
+  local found=
+  for _ in $(seq 100); do
+    found=$(xdotool search --limit 1 --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "no window named $1"
+  echo "$found"
+}
+
+cd "$work/here"
+# A desktop session's runtime folder: without one the sound server's client
+# library keeps its own runtime link under ~/.config/pulse.
+env -u NUVBRIKKO_REGISTRY -u XDG_CONFIG_HOME HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$NUVBRK" 2>"$work/stderr" &
+pid=$!
+wid=$(wait_window '^NuvBrikko$')
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key F5 Left space
+sleep 0.5
+xdotool key Right Up space
+sleep 0.5
+# The first game's end stores 0 and shows the high-score window; its pad closes it.
+xdotool key Escape
+scores=$(wait_window '^High Score$')
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$scores")"
+xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1
+for _ in $(seq 30); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running after the high-score window closed"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/stderr")"
+
+[ -z "$(ls -A "$work/here")" ] || fail "the current folder holds: $(ls -A "$work/here")"
+outside=$(cd "$work/home" && find . -mindepth 1 -not -path './.config' -not -path './.config/nuvbrikko' \
+  -not -path './.config/nuvbrikko/*')
+[ -z "$outside" ] || fail "written in the home folder outside the store: $outside"
+[ -f "$work/home/.config/nuvbrikko/registry.sqlite3" ] || fail "no store in the home folder"
+[ "$before" = "$(program_folder)" ] || fail "the program's folder changed"
+echo "ok: nothing written but the store"
