@@ -9,6 +9,9 @@ namespace nuv {
 
 namespace {
 
+// Called on the device thread. SDL's audio init and quit touch only the
+// audio subsystem and the reference count of events, which the loop's
+// thread leaves alone between start-up and shut-down.
 SDL_AudioDeviceID OpenDevice(void* userdata, SDL_AudioCallback callback)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
