@@ -38,10 +38,18 @@ const std::string& ScratchFile()
 // Offsets of the chunks named id ("fmt " or "data") anywhere in the file.
 std::vector<size_t> Chunks(const uint8_t* data, size_t size, const char* id, size_t minSize)
 {
+    // memmem rather than a loop of compares: the fuzzer traces each compare
+    // in this file, and the game's own storage file is 140 KB.
     std::vector<size_t> found;
-    for (size_t i = 0; i + minSize <= size; ++i)
-        if (std::memcmp(data + i, id, 4) == 0)
+    for (size_t i = 0; i + minSize <= size;) {
+        const void* hit = ::memmem(data + i, size - i, id, 4);
+        if (!hit)
+            break;
+        i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - data);
+        if (i + minSize <= size)
             found.push_back(i);
+        ++i;
+    }
     return found;
 }
 
@@ -55,15 +63,16 @@ void Put(uint8_t* at, uint32_t value, size_t width)
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
-// Most mutations are libFuzzer's own. One in four sets a field of a WAV
-// header inside the file (channels, rate, block size, bits, data length) to
-// a boundary value, as a damaged or hostile storage file would have it: a
-// byte-level mutation of a 140 KB file seldom lands on those few bytes, and
-// the header is where a small file asks for hours of sound.
+// Half the mutations are libFuzzer's own. The other half set a field of a
+// WAV header inside the file (the rate as often as the others together,
+// channels, block size, bits, data length) to a boundary value, as a
+// damaged or hostile storage file would have it: a byte-level mutation of a
+// 140 KB file seldom lands on those few bytes, and the header is where a
+// small file asks for hours of sound.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
     std::minstd_rand random(seed);
-    if (random() % 4 != 0)
+    if (random() % 2 != 0)
         return LLVMFuzzerMutate(data, size, maxSize);
     static const uint32_t values[] = {0, 1, 2, 3, 7, 8, 24, 64, 255, 11025, 768000, 768001, 0x7FFFFFFF, 0xFFFFFFFF};
     const uint32_t value = values[random() % std::size(values)];
@@ -79,8 +88,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
         return LLVMFuzzerMutate(data, size, maxSize);
     static const struct {
         size_t Offset, Width;
-    } fields[] = {{10, 2}, {12, 4}, {20, 2}, {22, 2}};  // channels, rate, block size, bits
-    const auto& field = fields[random() % std::size(fields)];
+    } fields[] = {{12, 4}, {10, 2}, {20, 2}, {22, 2}};  // rate, channels, block size, bits
+    const auto& field = fields[random() % 2 ? 0 : 1 + random() % 3];
     Put(data + chunks[random() % chunks.size()] + field.Offset, value, field.Width);
     return size;
 }
