@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/forms/Application.h"
+#include "services/NuvStorage.h"
 #include "support/ScratchDir.h"
 #include "support/WaveImage.h"
 
@@ -219,6 +221,39 @@ TEST_F(SoundPlayer, ASoundBeyondTheLengthLimitIsRefused)
         EXPECT_EQ(sound.ErrorCode, 4);
     }
     EXPECT_TRUE(Audio().Played().empty());
+}
+
+// The game's own storage file with Fall.wav's rate set to 1 Hz, through the
+// chain the main window runs: that sound is refused, the others play.
+TEST_F(SoundPlayer, TheGameStorageWithASoundAtOneHertzPlaysTheOthers)
+{
+    auto storagePath = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "NUVBRK.dat";
+    std::vector<uint8_t> file = nuv::testing::ReadBytes(storagePath);
+    ASSERT_FALSE(file.empty()) << storagePath;
+    const uint8_t fall[] = {8, 'F', 'a', 'l', 'l', '.', 'w', 'a', 'v'};
+    auto entry = std::search(file.begin(), file.end(), std::begin(fall), std::end(fall));
+    ASSERT_NE(entry, file.end());
+    const size_t rate = static_cast<size_t>(entry - file.begin()) - 4 + 28 + 24;  // the entry's fmt rate
+    ASSERT_EQ(std::string(file.begin() + long(rate) - 12, file.begin() + long(rate) - 8), "fmt ");
+    std::fill_n(file.begin() + long(rate), 4, 0);
+    file[rate] = 1;
+    nuv::testing::TScratchDir dir;
+    nuv::testing::WriteBytes(dir.File("NUVBRK.dat"), file);
+
+    TNuvStorage storage(nullptr);
+    storage.SetStoragePath(dir.File("NUVBRK.dat"));
+    std::vector<int> codes;
+    for (const char* name : {"Fall.wav", "ClearLine.wav", "OverFlow.wav", "TheBest.wav"}) {
+        storage.LocateResource(name);
+        ASSERT_EQ(storage.ErrorCode, 0) << name;
+        TNuvSound sound(nullptr);
+        sound.SetWAVLocation(wlInMemory);
+        sound.LoadFromStream(storage.Stream(), storage.ResSize());
+        sound.Play();
+        codes.push_back(sound.ErrorCode);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{4, 0, 0, 0}));
+    EXPECT_EQ(Audio().Played().size(), 3u);
 }
 
 TEST(SoundPlayerAlone, WithoutAnApplicationNothingPlays)

@@ -7,16 +7,15 @@
 
 namespace nuv {
 
-TSdlAudio::~TSdlAudio() { Close(); }
+namespace {
 
-bool TSdlAudio::Open()
+// Called on the device thread. SDL's audio init and quit touch only the
+// audio subsystem and the reference count of events, which the loop's
+// thread leaves alone between start-up and shut-down.
+SDL_AudioDeviceID OpenDevice(void* userdata, SDL_AudioCallback callback)
 {
-    if (FUnavailable)
-        return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        FUnavailable = true;
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
     // No format changes allowed: the device takes kDeviceFormat and SDL (or
     // the sound server) converts, so clips never depend on the device.
     SDL_AudioSpec want{};
@@ -24,76 +23,116 @@ bool TSdlAudio::Open()
     want.format = AUDIO_S16LSB;
     want.channels = static_cast<Uint8>(kDeviceFormat.Channels);
     want.samples = 1024;
-    want.callback = &TSdlAudio::Callback;
-    want.userdata = this;
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (FDevice == 0) {
+    want.callback = callback;
+    want.userdata = userdata;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        FUnavailable = true;
-        return false;
-    }
-    SDL_PauseAudioDevice(FDevice, 0);
-    return true;
+    else
+        SDL_PauseAudioDevice(device, 0);
+    return device;
 }
 
-void TSdlAudio::Close()
+void CloseDevice(SDL_AudioDeviceID device)
 {
-    if (FDevice == 0)
-        return;
-    SDL_CloseAudioDevice(FDevice);
+    SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    FDevice = 0;
-    FClip.reset();
-    FPosition = 0;
 }
 
-// Runs on SDL's audio thread with the device locked.
+}  // namespace
+
+TSdlAudio::~TSdlAudio()
+{
+    {
+        std::lock_guard lock(FLock);
+        FWanted = false;
+        FChanged.notify_all();
+    }
+    if (FDeviceThread.joinable())
+        FDeviceThread.join();
+}
+
+// The device thread: opens the device, holds it while it is wanted, closes
+// it, and opens it again should a clip have come meanwhile.
+void TSdlAudio::Run()
+{
+    std::unique_lock lock(FLock);
+    while (FWanted) {
+        lock.unlock();
+        SDL_AudioDeviceID device = OpenDevice(this, &TSdlAudio::Callback);
+        lock.lock();
+        if (device == 0) {
+            FUnavailable = true;
+            FClip.reset();
+            break;
+        }
+        FChanged.wait(lock, [this] { return !FWanted; });
+        lock.unlock();
+        CloseDevice(device);
+        lock.lock();
+    }
+    FRunning = false;
+}
+
+// Runs on SDL's audio thread.
 void SDLCALL TSdlAudio::Callback(void* self, Uint8* stream, int length)
 {
     auto* audio = static_cast<TSdlAudio*>(self);
     const size_t wanted = static_cast<size_t>(length) / sizeof(int16_t);
     size_t n = 0;
-    if (audio->FClip) {
-        n = std::min(wanted, audio->FClip->Samples.size() - audio->FPosition);
-        std::memcpy(stream, audio->FClip->Samples.data() + audio->FPosition, n * sizeof(int16_t));
-        audio->FPosition += n;
+    {
+        std::lock_guard lock(audio->FLock);
+        if (audio->FClip) {
+            n = std::min(wanted, audio->FClip->Samples.size() - audio->FPosition);
+            std::memcpy(stream, audio->FClip->Samples.data() + audio->FPosition, n * sizeof(int16_t));
+            audio->FPosition += n;
+        }
     }
     std::memset(stream + n * sizeof(int16_t), 0, static_cast<size_t>(length) - n * sizeof(int16_t));
 }
 
 bool TSdlAudio::Play(std::shared_ptr<const TAudioClip> clip)
 {
-    if (!clip || (FDevice == 0 && !Open()))
+    if (!clip)
         return false;
     const int64_t quietAt = GetTickCount64() + clip->DurationMs();
-    SDL_LockAudioDevice(FDevice);
+    std::unique_lock lock(FLock);
+    if (FUnavailable)
+        return false;
     FClip.swap(clip);
     FPosition = 0;
-    SDL_UnlockAudioDevice(FDevice);
     FQuietAt = quietAt;
+    FWanted = true;
+    if (!FRunning) {
+        // A thread that has ended is joined at once; it only had to return.
+        if (FDeviceThread.joinable())
+            FDeviceThread.join();
+        FRunning = true;
+        FDeviceThread = std::thread(&TSdlAudio::Run, this);
+    }
+    lock.unlock();
     return true;  // the clip replaced goes here, off the audio thread
 }
 
 void TSdlAudio::Stop()
 {
-    if (FDevice == 0)
-        return;
     std::shared_ptr<const TAudioClip> stopped;
-    SDL_LockAudioDevice(FDevice);
+    std::lock_guard lock(FLock);
     FClip.swap(stopped);
     FPosition = 0;
-    SDL_UnlockAudioDevice(FDevice);
     FQuietAt = std::min(FQuietAt, GetTickCount64());
 }
 
 bool TSdlAudio::IsPlaying()
 {
-    if (FDevice == 0)
-        return false;
-    SDL_LockAudioDevice(FDevice);
-    bool playing = FClip && FPosition < FClip->Samples.size();
-    SDL_UnlockAudioDevice(FDevice);
-    return playing;
+    std::lock_guard lock(FLock);
+    return FClip && FPosition < FClip->Samples.size();
+}
+
+bool TSdlAudio::IsActive()
+{
+    std::lock_guard lock(FLock);
+    return FRunning;
 }
 
 void TSdlAudio::Wait(uint32_t timeoutMs)
@@ -103,24 +142,29 @@ void TSdlAudio::Wait(uint32_t timeoutMs)
         SDL_Delay(2);
 }
 
-int TSdlAudio::ClampWait(int timeoutMs) const
+int TSdlAudio::ClampWait(int timeoutMs)
 {
-    if (FDevice == 0)
+    std::lock_guard lock(FLock);
+    if (!FWanted)
         return timeoutMs;
-    const int64_t left = std::max<int64_t>(FQuietAt + kCloseAfterMs - GetTickCount64(), 0);
-    return timeoutMs < 0 ? static_cast<int>(std::min<int64_t>(left, 1 << 30)) : static_cast<int>(std::min<int64_t>(left, timeoutMs));
+    const int64_t left = std::clamp<int64_t>(FQuietAt + kCloseAfterMs - GetTickCount64(), 0, 1 << 30);
+    return timeoutMs < 0 ? static_cast<int>(left) : static_cast<int>(std::min<int64_t>(left, timeoutMs));
 }
 
 void TSdlAudio::CloseIfIdle()
 {
     const int64_t now = GetTickCount64();
-    if (FDevice == 0 || now < FQuietAt + kCloseAfterMs)
+    std::lock_guard lock(FLock);
+    if (!FWanted || now < FQuietAt + kCloseAfterMs)
         return;
-    // The device may still be a buffer behind the clock: look again soon.
-    if (IsPlaying())
+    // Still sounding (the device opened late, or lags the clock): look again soon.
+    if (FClip && FPosition < FClip->Samples.size()) {
         FQuietAt = now;
-    else
-        Close();
+        return;
+    }
+    FClip.reset();
+    FWanted = false;
+    FChanged.notify_all();
 }
 
 }  // namespace nuv

@@ -1,11 +1,17 @@
 #pragma once
 // TSdlAudio: the audio output on an SDL audio device. The device opens with
 // the first clip and closes, with SDL's audio subsystem, once it has been
-// quiet for a second, so a silent program runs no audio thread at all. The
-// callback copies from the playing clip under the device lock.
+// quiet for a moment, so a silent program runs no audio thread at all.
+// Opening and closing a device can take from milliseconds to seconds (a
+// sound server drains its buffer), so a thread of its own does both while
+// the loop goes on; it lives only while the device is open. The callback
+// copies from the playing clip under FLock.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/backend/AudioOutput.h"
 
@@ -18,26 +24,33 @@ public:
     TSdlAudio(const TSdlAudio&) = delete;
     TSdlAudio& operator=(const TSdlAudio&) = delete;
 
+    // Returns at once; the clip sounds as soon as the device is open. False
+    // once opening a device has failed: a machine without one is asked once.
     bool Play(std::shared_ptr<const TAudioClip> clip) override;
     void Stop() override;
     bool IsPlaying() override;
     void Wait(uint32_t timeoutMs) override;
 
-    // The loop's wait, shortened so that the loop wakes to close the device.
-    int ClampWait(int timeoutMs) const;
-    // Closes the device once it has been quiet long enough.
+    // The loop's wait, shortened so that the loop wakes to let the device go.
+    int ClampWait(int timeoutMs);
+    // Lets the device go once it has been quiet for kCloseAfterMs.
     void CloseIfIdle();
-    bool IsOpen() const { return FDevice != 0; }
+    // True while a device is open, opening or closing.
+    bool IsActive();
 
-    static constexpr int64_t kCloseAfterMs = 1000;
+    // Half a second: with the time a sound server may take to close, the
+    // device is gone within two seconds of the last sound.
+    static constexpr int64_t kCloseAfterMs = 500;
 
 private:
-    bool Open();
-    void Close();
+    void Run();
     static void SDLCALL Callback(void* self, Uint8* stream, int length);
 
-    SDL_AudioDeviceID FDevice = 0;
-    // A machine without a sound device is asked once, not at every sound.
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::thread FDeviceThread;
+    bool FRunning = false;    // the device thread has not ended yet
+    bool FWanted = false;     // the device should be open
     bool FUnavailable = false;
     std::shared_ptr<const TAudioClip> FClip;  // read by the callback
     size_t FPosition = 0;                     // in samples of FClip
