@@ -270,18 +270,6 @@ void TRGBChannel::FreeData()
     FBits = nullptr;
 }
 
-void TRGBChannel::CanvasToBits(const TRect& rect)
-{
-    if (Allocated())
-        Section()->SurfaceToBits(rect);
-}
-
-void TRGBChannel::BitsToCanvas(const TRect& rect)
-{
-    if (Allocated())
-        Section()->BitsToSurface(rect);
-}
-
 void TRGBChannel::BlendChannel(const TRect& clipRect, TPoint position, const TChannel* source, uint8_t alpha)
 {
     TRect d = BoundsRect().Intersect(clipRect);
@@ -290,7 +278,6 @@ void TRGBChannel::BlendChannel(const TRect& clipRect, TPoint position, const TCh
     d = d.Intersect(Bounds(position.X, position.Y, source->Width(), source->Height()));
     if (d.IsEmpty())
         return;
-    CanvasToBits(d);
     const uint8_t* palette = source->Palette();
     const int a = alpha;
     const int width = d.Width();
@@ -305,7 +292,6 @@ void TRGBChannel::BlendChannel(const TRect& clipRect, TPoint position, const TCh
                 dst[c] = uint8_t(((p[c] - dst[c]) * a + dst[c] * 256) >> 8);
         }
     }
-    BitsToCanvas(d);
 }
 
 }  // namespace nuv

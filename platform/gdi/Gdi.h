@@ -18,6 +18,12 @@ using HGDIOBJ = TGdiObject*;
 
 struct TBitmapObject : TGdiObject {
     TPixelBuffer Buffer;
+
+    // Every canvas operation on the bitmap is bracketed by these (nested
+    // brackets count as one). A bitmap whose pixels live in memory of
+    // another layout fills Buffer from it first and writes back what drew.
+    virtual void BeginDraw() {}
+    virtual void EndDraw(bool drew) {}
 };
 using HBITMAP = TBitmapObject*;
 

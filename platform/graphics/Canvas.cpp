@@ -10,6 +10,19 @@ namespace nuv {
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
+TCanvas::TDrawing::TDrawing(const TCanvas& canvas, bool draws)
+    : FBitmap(canvas.FHandle ? canvas.FHandle->Bitmap : nullptr), FDraws(draws)
+{
+    if (FBitmap)
+        FBitmap->BeginDraw();
+}
+
+TCanvas::TDrawing::~TDrawing()
+{
+    if (FBitmap)
+        FBitmap->EndDraw(FDraws);
+}
+
 void TCanvas::Changed()
 {
     if (OnChange)
@@ -32,6 +45,7 @@ TRect TCanvas::ClipRect() const
 
 void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 {
+    TDrawing drawing(*this, true);
     TPixelBuffer* target = Target();
     ForEachClipped(rect, [&](const TRect& r) {
         for (int y = r.Top; y < r.Bottom; ++y)
@@ -41,6 +55,7 @@ void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 
 void TCanvas::BlitPixels(int x, int y, const TPixelBuffer& source, const TRect& srcRect, const uint8_t* mask)
 {
+    TDrawing drawing(*this, true);
     TPixelBuffer* target = Target();
     if (!target)
         return;
@@ -116,10 +131,21 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic)
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
 {
-    TPixelBuffer* from = source ? source->Target() : nullptr;
+    bool copied = false;
+    if (source) {
+        TDrawing reading(*source, false);
+        copied = CopyPixels(dest, *source, srcRect);
+    }
+    if (copied)
+        Changed();
+}
+
+bool TCanvas::CopyPixels(const TRect& dest, const TCanvas& source, const TRect& srcRect)
+{
+    TPixelBuffer* from = source.Target();
     if (!from || !Target())
-        return;
-    TRect src = srcRect.Offset(source->FHandle->Origin.X, source->FHandle->Origin.Y);
+        return false;
+    TRect src = srcRect.Offset(source.FHandle->Origin.X, source.FHandle->Origin.Y);
     if (dest.Width() == src.Width() && dest.Height() == src.Height()) {
         // Copying a canvas onto itself goes through a copy of the source.
         if (from == Target()) {
@@ -128,11 +154,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
         } else {
             BlitPixels(dest.Left, dest.Top, *from, src);
         }
-        Changed();
-        return;
+        return true;
     }
     if (dest.IsEmpty() || src.IsEmpty())
-        return;
+        return false;
     TPixelBuffer scaled;
     scaled.Resize(dest.Width(), dest.Height());
     for (int y = 0; y < scaled.Height; ++y) {
@@ -144,7 +169,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
         }
     }
     BlitPixels(dest.Left, dest.Top, scaled, scaled.BoundsRect());
-    Changed();
+    return true;
 }
 
 TColor TCanvas::Pixel(int x, int y) const
@@ -152,6 +177,7 @@ TColor TCanvas::Pixel(int x, int y) const
     TPixelBuffer* target = Target();
     if (!target)
         return clNone;
+    TDrawing reading(*this, false);
     x += FHandle->Origin.X;
     y += FHandle->Origin.Y;
     if (x < 0 || y < 0 || x >= target->Width || y >= target->Height)

@@ -93,6 +93,23 @@ public:
     void Changed();
 
 private:
+    // One operation on the context's bitmap, from its first pixel read to
+    // its last write (see TBitmapObject::BeginDraw).
+    class TDrawing {
+    public:
+        TDrawing(const TCanvas& canvas, bool draws);
+        ~TDrawing();
+        TDrawing(const TDrawing&) = delete;
+        TDrawing& operator=(const TDrawing&) = delete;
+
+    private:
+        TBitmapObject* FBitmap;
+        bool FDraws;
+    };
+
+    // CopyRect's work; false when nothing was copied.
+    bool CopyPixels(const TRect& dest, const TCanvas& source, const TRect& srcRect);
+
     HDC FHandle = nullptr;
     TPen FPen;
     TBrush FBrush;
