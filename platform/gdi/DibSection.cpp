@@ -1,7 +1,6 @@
 #include "platform/gdi/DibSection.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace nuv {
 
@@ -11,29 +10,30 @@ namespace {
 constexpr int64_t kMaxSectionBytes = int64_t(1) << 28;
 }  // namespace
 
-void TDIBSectionObject::BeginDraw()
+void TDIBSectionObject::BeginDraw(const TRect& rect, bool reads)
 {
-    if (FDrawDepth++ > 0)
+    if (!reads)
         return;
-    for (int y = 0; y < Buffer.Height; ++y) {
-        const uint8_t* src = Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride);
-        TPixel* dst = Buffer.Row(y);
-        for (int x = 0; x < Buffer.Width; ++x, ++dst, src += 3)
+    TRect r = rect.Intersect(Buffer.BoundsRect());
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const uint8_t* src = Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride) + size_t(r.Left) * 3;
+        TPixel* dst = Buffer.Row(y) + r.Left;
+        for (int x = r.Left; x < r.Right; ++x, ++dst, src += 3)
             *dst = 0xFF000000u | TPixel(src[2]) << 16 | TPixel(src[1]) << 8 | src[0];
     }
 }
 
-void TDIBSectionObject::EndDraw(bool drew)
+void TDIBSectionObject::EndDraw(const TRect& rect, bool drew)
 {
-    FDrew = FDrew || drew;
-    if (--FDrawDepth > 0 || !std::exchange(FDrew, false))
+    if (!drew)
         return;
     // Only pixel bytes go back: the padding at the end of each row is the
     // caller's, as every other byte of the memory.
-    for (int y = 0; y < Buffer.Height; ++y) {
-        const TPixel* src = Buffer.Row(y);
-        uint8_t* dst = Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride);
-        for (int x = 0; x < Buffer.Width; ++x, ++src, dst += 3) {
+    TRect r = rect.Intersect(Buffer.BoundsRect());
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const TPixel* src = Buffer.Row(y) + r.Left;
+        uint8_t* dst = Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride) + size_t(r.Left) * 3;
+        for (int x = r.Left; x < r.Right; ++x, ++src, dst += 3) {
             dst[0] = uint8_t(*src);
             dst[1] = uint8_t(*src >> 8);
             dst[2] = uint8_t(*src >> 16);

@@ -2,9 +2,9 @@
 // Device-independent bitmap sections: 24-bit bottom-up rows in memory the
 // caller reads and writes directly, selectable into a context like any
 // bitmap. Those rows are the section's one memory: a canvas draws on a
-// 32-bit working copy that is filled from them when an operation begins and
-// written back when it ends, so what the canvas shows and what the rows
-// hold never differ between operations.
+// 32-bit working copy of the rectangle it touches, filled from them when
+// the access begins and written back when it ends, so what the canvas shows
+// and what the rows hold never differ between accesses.
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +32,8 @@ struct TDIBSectionObject : TBitmapObject {
     std::vector<uint8_t> Bits;  // rows of RowStride bytes, bottom row first: blue, green, red
     int RowStride = 0;
 
-    void BeginDraw() override;
-    void EndDraw(bool drew) override;
-
-private:
-    int FDrawDepth = 0;
-    bool FDrew = false;
+    void BeginDraw(const TRect& rect, bool reads) override;
+    void EndDraw(const TRect& rect, bool drew) override;
 };
 
 // Only uncompressed, bottom-up 24-bit sections of a positive size are made;

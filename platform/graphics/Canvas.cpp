@@ -10,17 +10,17 @@ namespace nuv {
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
-TCanvas::TDrawing::TDrawing(const TCanvas& canvas, bool draws)
-    : FBitmap(canvas.FHandle ? canvas.FHandle->Bitmap : nullptr), FDraws(draws)
+TCanvas::TDrawing::TDrawing(const TCanvas& canvas, const TRect& rect, bool reads, bool draws)
+    : FBitmap(canvas.FHandle ? canvas.FHandle->Bitmap : nullptr), FRect(rect), FDraws(draws)
 {
     if (FBitmap)
-        FBitmap->BeginDraw();
+        FBitmap->BeginDraw(FRect, reads);
 }
 
 TCanvas::TDrawing::~TDrawing()
 {
     if (FBitmap)
-        FBitmap->EndDraw(FDraws);
+        FBitmap->EndDraw(FRect, FDraws);
 }
 
 void TCanvas::Changed()
@@ -45,9 +45,9 @@ TRect TCanvas::ClipRect() const
 
 void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 {
-    TDrawing drawing(*this, true);
     TPixelBuffer* target = Target();
     ForEachClipped(rect, [&](const TRect& r) {
+        TDrawing drawing(*this, r, false, true);
         for (int y = r.Top; y < r.Bottom; ++y)
             std::fill_n(target->Row(y) + r.Left, r.Width(), pixel);
     });
@@ -55,7 +55,6 @@ void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 
 void TCanvas::BlitPixels(int x, int y, const TPixelBuffer& source, const TRect& srcRect, const uint8_t* mask)
 {
-    TDrawing drawing(*this, true);
     TPixelBuffer* target = Target();
     if (!target)
         return;
@@ -64,6 +63,8 @@ void TCanvas::BlitPixels(int x, int y, const TPixelBuffer& source, const TRect& 
     int dx = x - srcRect.Left + FHandle->Origin.X;
     int dy = y - srcRect.Top + FHandle->Origin.Y;
     ForEachClipped(src.Offset(x - srcRect.Left, y - srcRect.Top), [&](const TRect& r) {
+        // A mask keeps some pixels as they are: those must be read first.
+        TDrawing drawing(*this, r, mask != nullptr, true);
         for (int ty = r.Top; ty < r.Bottom; ++ty) {
             int sy = ty - dy;
             const TPixel* from = source.Row(sy) + (r.Left - dx);
@@ -131,12 +132,7 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic)
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
 {
-    bool copied = false;
-    if (source) {
-        TDrawing reading(*source, false);
-        copied = CopyPixels(dest, *source, srcRect);
-    }
-    if (copied)
+    if (source && CopyPixels(dest, *source, srcRect))
         Changed();
 }
 
@@ -146,6 +142,7 @@ bool TCanvas::CopyPixels(const TRect& dest, const TCanvas& source, const TRect& 
     if (!from || !Target())
         return false;
     TRect src = srcRect.Offset(source.FHandle->Origin.X, source.FHandle->Origin.Y);
+    TDrawing reading(source, src, true, false);
     if (dest.Width() == src.Width() && dest.Height() == src.Height()) {
         // Copying a canvas onto itself goes through a copy of the source.
         if (from == Target()) {
@@ -177,11 +174,11 @@ TColor TCanvas::Pixel(int x, int y) const
     TPixelBuffer* target = Target();
     if (!target)
         return clNone;
-    TDrawing reading(*this, false);
     x += FHandle->Origin.X;
     y += FHandle->Origin.Y;
     if (x < 0 || y < 0 || x >= target->Width || y >= target->Height)
         return clNone;
+    TDrawing reading(*this, Bounds(x, y, 1, 1), true, false);
     return PixelToColor(target->Row(y)[x]);
 }
 

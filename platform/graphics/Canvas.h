@@ -93,17 +93,18 @@ public:
     void Changed();
 
 private:
-    // One operation on the context's bitmap, from its first pixel read to
-    // its last write (see TBitmapObject::BeginDraw).
+    // One access to a rectangle of the context's bitmap, in its own
+    // coordinates (see TBitmapObject::BeginDraw).
     class TDrawing {
     public:
-        TDrawing(const TCanvas& canvas, bool draws);
+        TDrawing(const TCanvas& canvas, const TRect& rect, bool reads, bool draws);
         ~TDrawing();
         TDrawing(const TDrawing&) = delete;
         TDrawing& operator=(const TDrawing&) = delete;
 
     private:
         TBitmapObject* FBitmap;
+        TRect FRect;
         bool FDraws;
     };
 
