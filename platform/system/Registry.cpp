@@ -1,14 +1,10 @@
 #include "platform/system/Registry.h"
 
-#include <bit>
 #include <vector>
 
 #include "platform/rtl/LittleEndian.h"
 
 namespace nuv {
-
-// Doubles and currency go to the hive as their in-memory bytes.
-static_assert(std::endian::native == std::endian::little, "the hive stores little-endian numbers");
 
 namespace {
 
