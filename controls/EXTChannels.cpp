@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Stream.h"
 
 namespace nuv {
@@ -14,15 +15,6 @@ const char* const SChannelSection = "Unable to Create DIB Section!";
 namespace {
 
 constexpr int kPaletteBytes = 1024;
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
 
 // A channel stream that ends early is a bad stream, not a picture with a
 // black tail: nothing is allocated for bytes the stream does not hold.
@@ -121,7 +113,7 @@ void TChannel::ReadData(TStream& stream)
     uint8_t size[4];
     ReadExactly(stream, size, 4);
     uint8_t palette[kPaletteBytes] = {};
-    switch (Get32(size)) {
+    switch (GetLE<uint32_t>(size)) {
     case 0:
         return;
     case 12:
@@ -140,8 +132,8 @@ void TChannel::ReadCoreHeader(TStream& stream, uint8_t* palette)
 {
     uint8_t h[8];
     ReadExactly(stream, h, sizeof h);
-    SetSize({Get16(h), Get16(h + 2)});
-    if (Get16(h + 6) != 8)
+    SetSize({GetLE<uint16_t>(h), GetLE<uint16_t>(h, 2)});
+    if (GetLE<uint16_t>(h, 6) != 8)
         throw EChannelError(SChannelDepth);
     uint8_t triples[768];
     ReadExactly(stream, triples, sizeof triples);
@@ -153,14 +145,14 @@ void TChannel::ReadInfoHeader(TStream& stream, uint8_t* palette)
 {
     uint8_t h[36];
     ReadExactly(stream, h, sizeof h);
-    auto width = int32_t(Get32(h));
-    auto height = int32_t(Get32(h + 4));
+    auto width = GetLE<int32_t>(h);
+    auto height = GetLE<int32_t>(h, 4);
     if (width < 0 || height < 0)
         throw EChannelError(SChannelFormat);
     SetSize({width, height});
-    if (Get16(h + 10) != 8)
+    if (GetLE<uint16_t>(h, 10) != 8)
         throw EChannelError(SChannelDepth);
-    uint32_t used = Get32(h + 28);
+    uint32_t used = GetLE<uint32_t>(h, 28);
     int64_t count = used == 0 ? 256 : used;
     RequireRemaining(stream, 4 * count);
     // Entries beyond 256 have no slot; the pixels follow all of them.
@@ -188,12 +180,12 @@ void TChannel::WriteData(TStream& stream) const
         stream.WriteBuffer(h, 4);
         return;
     }
-    Put32(h, 40);
-    Put32(h + 4, uint32_t(Width()));
-    Put32(h + 8, uint32_t(Height()));
-    h[12] = 1;
-    h[14] = 8;
-    Put32(h + 32, 256);
+    PutLE(h, 0, uint32_t(40));
+    PutLE(h, 4, int32_t(Width()));
+    PutLE(h, 8, int32_t(Height()));
+    PutLE(h, 12, uint16_t(1));
+    PutLE(h, 14, uint16_t(8));
+    PutLE(h, 32, uint32_t(256));
     stream.WriteBuffer(h, sizeof h);
     uint8_t palette[kPaletteBytes];
     std::memcpy(palette, FPalette.get(), kPaletteBytes);
@@ -270,18 +262,6 @@ void TRGBChannel::FreeData()
     FBits = nullptr;
 }
 
-void TRGBChannel::CanvasToBits(const TRect& rect)
-{
-    if (Allocated())
-        Section()->SurfaceToBits(rect);
-}
-
-void TRGBChannel::BitsToCanvas(const TRect& rect)
-{
-    if (Allocated())
-        Section()->BitsToSurface(rect);
-}
-
 void TRGBChannel::BlendChannel(const TRect& clipRect, TPoint position, const TChannel* source, uint8_t alpha)
 {
     TRect d = BoundsRect().Intersect(clipRect);
@@ -290,7 +270,6 @@ void TRGBChannel::BlendChannel(const TRect& clipRect, TPoint position, const TCh
     d = d.Intersect(Bounds(position.X, position.Y, source->Width(), source->Height()));
     if (d.IsEmpty())
         return;
-    CanvasToBits(d);
     const uint8_t* palette = source->Palette();
     const int a = alpha;
     const int width = d.Width();
@@ -305,7 +284,6 @@ void TRGBChannel::BlendChannel(const TRect& clipRect, TPoint position, const TCh
                 dst[c] = uint8_t(((p[c] - dst[c]) * a + dst[c] * 256) >> 8);
         }
     }
-    BitsToCanvas(d);
 }
 
 }  // namespace nuv

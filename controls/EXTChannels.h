@@ -3,7 +3,9 @@
 // device-independent bitmap. TChannel has one byte a pixel and a palette and
 // can be stored as a "Data" stream; TRGBChannel is a 24-bit bitmap section
 // with a canvas, into which an 8-bit channel is blended with one alpha value.
-// The fades of the image buttons rest on that blend.
+// The fades of the image buttons rest on that blend. The section's memory
+// is the channel's Bits: what the canvas draws lands there, and what is
+// written there is what the canvas shows.
 #include <cstdint>
 #include <memory>
 
@@ -137,18 +139,11 @@ public:
     // ignores its palette or no overlap.
     void BlendChannel(const TRect& clipRect, TPoint position, const TChannel* source, uint8_t alpha);
 
-    // Canvas drawing and the memory rows are two views of the section:
-    // these bring one up to date with the other inside rect.
-    void CanvasToBits(const TRect& rect);
-    void BitsToCanvas(const TRect& rect);
-
 protected:
     void AllocateData() override;
     void FreeData() override;
 
 private:
-    TDIBSectionObject* Section() const { return static_cast<TDIBSectionObject*>(FBitmapHandle); }
-
     HBITMAP FBitmapHandle = nullptr;
     std::unique_ptr<TRGBCanvas> FCanvas;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace nuv {
@@ -75,13 +77,15 @@ void TNuvStorage::SetStoragePath(const std::string& Value)
 bool TNuvStorage::ReadHeader()
 {
     int64_t start = FStream->Position();
-    TResHeader header{};
-    int64_t got = FStream->Read(&header, kHeaderSize);
+    uint8_t bytes[kHeaderSize];
+    int64_t got = FStream->Read(bytes, kHeaderSize);
     if (got == 0)
         return false;
     if (got != kHeaderSize)
         throw EBrokenChain{};
-    FHeader = header;
+    FHeader.NextOffset = GetLE<int32_t>(bytes);
+    FHeader.ResNameLength = bytes[4];
+    std::memcpy(FHeader.ResName, bytes + 5, kNameField);
     if (FHeader.NextOffset < start + kHeaderSize)
         throw EBrokenChain{};
     return true;

@@ -10,8 +10,25 @@ namespace {
 constexpr int64_t kMaxSectionBytes = int64_t(1) << 28;
 }  // namespace
 
-void TDIBSectionObject::SurfaceToBits(const TRect& rect)
+void TDIBSectionObject::BeginDraw(const TRect& rect, bool reads)
 {
+    if (!reads)
+        return;
+    TRect r = rect.Intersect(Buffer.BoundsRect());
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const uint8_t* src = Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride) + size_t(r.Left) * 3;
+        TPixel* dst = Buffer.Row(y) + r.Left;
+        for (int x = r.Left; x < r.Right; ++x, ++dst, src += 3)
+            *dst = 0xFF000000u | TPixel(src[2]) << 16 | TPixel(src[1]) << 8 | src[0];
+    }
+}
+
+void TDIBSectionObject::EndDraw(const TRect& rect, bool drew)
+{
+    if (!drew)
+        return;
+    // Only pixel bytes go back: the padding at the end of each row is the
+    // caller's, as every other byte of the memory.
     TRect r = rect.Intersect(Buffer.BoundsRect());
     for (int y = r.Top; y < r.Bottom; ++y) {
         const TPixel* src = Buffer.Row(y) + r.Left;
@@ -21,17 +38,6 @@ void TDIBSectionObject::SurfaceToBits(const TRect& rect)
             dst[1] = uint8_t(*src >> 8);
             dst[2] = uint8_t(*src >> 16);
         }
-    }
-}
-
-void TDIBSectionObject::BitsToSurface(const TRect& rect)
-{
-    TRect r = rect.Intersect(Buffer.BoundsRect());
-    for (int y = r.Top; y < r.Bottom; ++y) {
-        const uint8_t* src = Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride) + size_t(r.Left) * 3;
-        TPixel* dst = Buffer.Row(y) + r.Left;
-        for (int x = r.Left; x < r.Right; ++x, ++dst, src += 3)
-            *dst = 0xFF000000u | TPixel(src[2]) << 16 | TPixel(src[1]) << 8 | src[0];
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Device-independent bitmap sections: 24-bit bottom-up rows in memory the
 // caller reads and writes directly, selectable into a context like any
-// bitmap. Canvases draw on the section's 32-bit surface; the two views are
-// brought into step over a rectangle on request, as drawing code must flush
-// before it touches section memory.
+// bitmap. Those rows are the section's one memory: a canvas draws on a
+// 32-bit working copy of the rectangle it touches, filled from them when
+// the access begins and written back when it ends, so what the canvas shows
+// and what the rows hold never differ between accesses.
 #include <cstdint>
 #include <vector>
 
@@ -31,10 +32,8 @@ struct TDIBSectionObject : TBitmapObject {
     std::vector<uint8_t> Bits;  // rows of RowStride bytes, bottom row first: blue, green, red
     int RowStride = 0;
 
-    // Copies the surface's pixels inside rect into the memory rows.
-    void SurfaceToBits(const TRect& rect);
-    // Copies the memory rows inside rect onto the surface.
-    void BitsToSurface(const TRect& rect);
+    void BeginDraw(const TRect& rect, bool reads) override;
+    void EndDraw(const TRect& rect, bool drew) override;
 };
 
 // Only uncompressed, bottom-up 24-bit sections of a positive size are made;

@@ -18,6 +18,13 @@ using HGDIOBJ = TGdiObject*;
 
 struct TBitmapObject : TGdiObject {
     TPixelBuffer Buffer;
+
+    // Every canvas access to a rectangle of Buffer is bracketed by these. A
+    // bitmap whose pixels live in memory of another layout fills the
+    // rectangle from it first when the access reads, and writes back what
+    // was drawn; brackets never hold writes back across one another.
+    virtual void BeginDraw(const TRect& rect, bool reads) {}
+    virtual void EndDraw(const TRect& rect, bool drew) {}
 };
 using HBITMAP = TBitmapObject*;
 

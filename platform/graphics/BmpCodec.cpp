@@ -3,8 +3,10 @@
 #include <bit>
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <unordered_map>
 
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -24,10 +26,6 @@ constexpr int64_t kMaxSide = 32767;
 constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
 [[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Bitmap image is not valid: ") + why); }
-
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 void ReadExactly(TStream& stream, void* buffer, int64_t count)
 {
@@ -72,7 +70,7 @@ TBmpHeader ReadInfoHeader(TStream& stream, int64_t& consumed)
 {
     uint8_t sizeBytes[4];
     ReadExactly(stream, sizeBytes, 4);
-    uint32_t size = U32(sizeBytes);
+    uint32_t size = GetLE<uint32_t>(sizeBytes);
     if (size != kCoreHeaderSize && (size < kInfoHeaderSize || size > kLargestHeaderSize))
         Invalid("unknown header");
     uint8_t h[kLargestHeaderSize] = {};
@@ -82,27 +80,27 @@ TBmpHeader ReadInfoHeader(TStream& stream, int64_t& consumed)
     TBmpHeader header;
     if (size == kCoreHeaderSize) {
         header.Core = true;
-        header.Width = U16(h + 4);
-        header.Height = U16(h + 6);
-        if (U16(h + 8) != 1)
+        header.Width = GetLE<uint16_t>(h, 4);
+        header.Height = GetLE<uint16_t>(h, 6);
+        if (GetLE<uint16_t>(h, 8) != 1)
             Invalid("planes");
-        header.BitCount = U16(h + 10);
+        header.BitCount = GetLE<uint16_t>(h, 10);
         return header;
     }
-    header.Width = I32(h + 4);
-    header.Height = I32(h + 8);
-    if (U16(h + 12) != 1)
+    header.Width = GetLE<int32_t>(h, 4);
+    header.Height = GetLE<int32_t>(h, 8);
+    if (GetLE<uint16_t>(h, 12) != 1)
         Invalid("planes");
-    header.BitCount = U16(h + 14);
-    header.Compression = U32(h + 16);
-    header.ColorsUsed = U32(h + 32);
+    header.BitCount = GetLE<uint16_t>(h, 14);
+    header.Compression = GetLE<uint32_t>(h, 16);
+    header.ColorsUsed = GetLE<uint32_t>(h, 32);
     if (size >= 52) {
         for (int i = 0; i < 3; ++i)
-            header.Masks[i] = U32(h + 40 + 4 * i);
+            header.Masks[i] = GetLE<uint32_t>(h, 40 + 4 * i);
         header.HasMasks = true;
     }
     if (size >= 56)
-        header.Masks[3] = U32(h + 52);
+        header.Masks[3] = GetLE<uint32_t>(h, 52);
     return header;
 }
 
@@ -174,7 +172,7 @@ void ReadBitfieldMasks(TStream& stream, TBmpHeader& header, int64_t& consumed)
         ReadExactly(stream, raw, 4 * count);
         consumed += 4 * count;
         for (int i = 0; i < count; ++i)
-            header.Masks[i] = U32(raw + 4 * i);
+            header.Masks[i] = GetLE<uint32_t>(raw, 4 * i);
     }
 }
 
@@ -209,6 +207,7 @@ void DecodeRows(const TBmpHeader& header, const std::vector<TColor>& palette, co
     for (int y = 0; y < out.Height; ++y) {
         int fileRow = header.TopDown ? y : out.Height - 1 - y;
         const uint8_t* src = bits.data() + size_t(fileRow) * stride;
+        std::span<const uint8_t> row(src, stride);
         TPixel* dst = out.Row(y);
         for (int x = 0; x < width; ++x) {
             switch (header.BitCount) {
@@ -226,7 +225,8 @@ void DecodeRows(const TBmpHeader& header, const std::vector<TColor>& palette, co
                 break;
             case 16:
             case 32: {
-                uint32_t v = header.BitCount == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
+                uint32_t v = header.BitCount == 16 ? GetLE<uint16_t>(row, 2 * size_t(x))
+                                                   : GetLE<uint32_t>(row, 4 * size_t(x));
                 if (rgb32) {
                     dst[x] = v;  // bytes B, G, R and the fourth byte
                     anyAlpha |= (v >> 24) != 0;
@@ -254,7 +254,7 @@ TBmpImage ReadBmp(TStream& stream)
     ReadExactly(stream, fileHeader, kFileHeaderSize);
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M')
         Invalid("signature");
-    uint32_t bitsOffset = U32(fileHeader + 10);
+    uint32_t bitsOffset = GetLE<uint32_t>(fileHeader, 10);
     int64_t consumed = kFileHeaderSize;
 
     TBmpHeader header = ReadInfoHeader(stream, consumed);
@@ -281,18 +281,6 @@ TBmpImage ReadBmp(TStream& stream)
 }
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 int BitsOf(TPixelFormat format)
 {
@@ -374,22 +362,22 @@ void WriteBmp(TStream& stream, const TPixelBuffer& pixels, TPixelFormat format, 
     out.reserve(bitsOffset + imageSize);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, bitsOffset + imageSize);
-    Put32(out, 0);
-    Put32(out, bitsOffset);
-    Put32(out, kInfoHeaderSize);
-    Put32(out, uint32_t(pixels.Width));
-    Put32(out, uint32_t(pixels.Height));  // positive: bottom-up
-    Put16(out, 1);
-    Put16(out, uint32_t(bits));
-    Put32(out, kBiRgb);
-    Put32(out, imageSize);
-    Put32(out, 2835);  // 72 dots per inch
-    Put32(out, 2835);
-    Put32(out, uint32_t(colours.size()));
-    Put32(out, 0);
+    AppendLE<uint32_t>(out, bitsOffset + imageSize);
+    AppendLE<uint32_t>(out, 0);
+    AppendLE<uint32_t>(out, bitsOffset);
+    AppendLE<uint32_t>(out, kInfoHeaderSize);
+    AppendLE<uint32_t>(out, uint32_t(pixels.Width));
+    AppendLE<uint32_t>(out, uint32_t(pixels.Height));  // positive: bottom-up
+    AppendLE<uint16_t>(out, 1);
+    AppendLE<uint16_t>(out, uint16_t(bits));
+    AppendLE<uint32_t>(out, kBiRgb);
+    AppendLE<uint32_t>(out, imageSize);
+    AppendLE<uint32_t>(out, 2835);  // 72 dots per inch
+    AppendLE<uint32_t>(out, 2835);
+    AppendLE<uint32_t>(out, uint32_t(colours.size()));
+    AppendLE<uint32_t>(out, 0);
     for (TColor c : colours)
-        Put32(out, uint32_t(GetBValue(c)) | (uint32_t(GetGValue(c)) << 8) | (uint32_t(GetRValue(c)) << 16));
+        AppendLE<uint32_t>(out, uint32_t(GetBValue(c)) | uint32_t(GetGValue(c)) << 8 | uint32_t(GetRValue(c)) << 16);
 
     TNearestIndex indexOf(colours);
     std::vector<uint8_t> row(stride);

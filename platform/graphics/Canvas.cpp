@@ -10,6 +10,19 @@ namespace nuv {
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
+TCanvas::TDrawing::TDrawing(const TCanvas& canvas, const TRect& rect, bool reads, bool draws)
+    : FBitmap(canvas.FHandle ? canvas.FHandle->Bitmap : nullptr), FRect(rect), FDraws(draws)
+{
+    if (FBitmap)
+        FBitmap->BeginDraw(FRect, reads);
+}
+
+TCanvas::TDrawing::~TDrawing()
+{
+    if (FBitmap)
+        FBitmap->EndDraw(FRect, FDraws);
+}
+
 void TCanvas::Changed()
 {
     if (OnChange)
@@ -34,6 +47,7 @@ void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 {
     TPixelBuffer* target = Target();
     ForEachClipped(rect, [&](const TRect& r) {
+        TDrawing drawing(*this, r, false, true);
         for (int y = r.Top; y < r.Bottom; ++y)
             std::fill_n(target->Row(y) + r.Left, r.Width(), pixel);
     });
@@ -49,6 +63,8 @@ void TCanvas::BlitPixels(int x, int y, const TPixelBuffer& source, const TRect& 
     int dx = x - srcRect.Left + FHandle->Origin.X;
     int dy = y - srcRect.Top + FHandle->Origin.Y;
     ForEachClipped(src.Offset(x - srcRect.Left, y - srcRect.Top), [&](const TRect& r) {
+        // A mask keeps some pixels as they are: those must be read first.
+        TDrawing drawing(*this, r, mask != nullptr, true);
         for (int ty = r.Top; ty < r.Bottom; ++ty) {
             int sy = ty - dy;
             const TPixel* from = source.Row(sy) + (r.Left - dx);
@@ -116,10 +132,17 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic)
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
 {
-    TPixelBuffer* from = source ? source->Target() : nullptr;
+    if (source && CopyPixels(dest, *source, srcRect))
+        Changed();
+}
+
+bool TCanvas::CopyPixels(const TRect& dest, const TCanvas& source, const TRect& srcRect)
+{
+    TPixelBuffer* from = source.Target();
     if (!from || !Target())
-        return;
-    TRect src = srcRect.Offset(source->FHandle->Origin.X, source->FHandle->Origin.Y);
+        return false;
+    TRect src = srcRect.Offset(source.FHandle->Origin.X, source.FHandle->Origin.Y);
+    TDrawing reading(source, src, true, false);
     if (dest.Width() == src.Width() && dest.Height() == src.Height()) {
         // Copying a canvas onto itself goes through a copy of the source.
         if (from == Target()) {
@@ -128,11 +151,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
         } else {
             BlitPixels(dest.Left, dest.Top, *from, src);
         }
-        Changed();
-        return;
+        return true;
     }
     if (dest.IsEmpty() || src.IsEmpty())
-        return;
+        return false;
     TPixelBuffer scaled;
     scaled.Resize(dest.Width(), dest.Height());
     for (int y = 0; y < scaled.Height; ++y) {
@@ -144,7 +166,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
         }
     }
     BlitPixels(dest.Left, dest.Top, scaled, scaled.BoundsRect());
-    Changed();
+    return true;
 }
 
 TColor TCanvas::Pixel(int x, int y) const
@@ -156,6 +178,7 @@ TColor TCanvas::Pixel(int x, int y) const
     y += FHandle->Origin.Y;
     if (x < 0 || y < 0 || x >= target->Width || y >= target->Height)
         return clNone;
+    TDrawing reading(*this, Bounds(x, y, 1, 1), true, false);
     return PixelToColor(target->Row(y)[x]);
 }
 

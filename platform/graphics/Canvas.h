@@ -98,6 +98,24 @@ public:
     void Changed();
 
 private:
+    // One access to a rectangle of the context's bitmap, in its own
+    // coordinates (see TBitmapObject::BeginDraw).
+    class TDrawing {
+    public:
+        TDrawing(const TCanvas& canvas, const TRect& rect, bool reads, bool draws);
+        ~TDrawing();
+        TDrawing(const TDrawing&) = delete;
+        TDrawing& operator=(const TDrawing&) = delete;
+
+    private:
+        TBitmapObject* FBitmap;
+        TRect FRect;
+        bool FDraws;
+    };
+
+    // CopyRect's work; false when nothing was copied.
+    bool CopyPixels(const TRect& dest, const TCanvas& source, const TRect& srcRect);
+
     HDC FHandle = nullptr;
     TPen FPen;
     TBrush FBrush;

@@ -90,6 +90,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
         const int ox = FHandle->Origin.X;
         const int oy = FHandle->Origin.Y;
         ForEachClipped(visible, [&](const TRect& r) {
+            TDrawing drawing(*this, r, true, true);
             for (int ty = r.Top; ty < r.Bottom; ++ty) {
                 const uint8_t* cov = g.Coverage.data() + static_cast<size_t>((ty - oy - box.Top) * g.Width);
                 TPixel* row = target->Row(ty);

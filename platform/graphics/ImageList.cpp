@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/BmpCodec.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -94,14 +95,6 @@ constexpr int kTrailerSize = 22;
 constexpr int kMaxSide = 256;
 constexpr int kMaxCapacity = 4096;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
 [[noreturn]] void Invalid(const char* why) { throw EInvalidGraphic(std::string("Image list is not valid: ") + why); }
 
 // True when the first count images of w x h pixels all lie inside the bitmap.
@@ -118,14 +111,14 @@ void TImageList::ReadData(TStream& stream)
 {
     uint8_t h[kHeaderSize];
     stream.ReadBuffer(h, kHeaderSize);
-    if (h[0] != 'I' || h[1] != 'L' || U16(h + 2) != kStreamVersion)
+    if (h[0] != 'I' || h[1] != 'L' || GetLE<uint16_t>(h, 2) != kStreamVersion)
         Invalid("header");
-    int count = U16(h + 4);
-    int capacity = U16(h + 6);
-    int allocBy = U16(h + 8);
-    int width = U16(h + 10);
-    int height = U16(h + 12);
-    bool masked = (U16(h + 18) & kFlagMask) != 0;
+    int count = GetLE<uint16_t>(h, 4);
+    int capacity = GetLE<uint16_t>(h, 6);
+    int allocBy = GetLE<uint16_t>(h, 8);
+    int width = GetLE<uint16_t>(h, 10);
+    int height = GetLE<uint16_t>(h, 12);
+    bool masked = (GetLE<uint16_t>(h, 18) & kFlagMask) != 0;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || count > capacity || capacity > kMaxCapacity)
         Invalid("header");
 
@@ -181,14 +174,14 @@ void TImageList::WriteData(TStream& stream) const
             }
     }
     uint8_t h[kHeaderSize] = {'I', 'L'};
-    Put16(h + 2, kStreamVersion);
-    Put16(h + 4, uint32_t(count));
-    Put16(h + 6, uint32_t(capacity));
-    Put16(h + 8, uint32_t(FAllocBy));
-    Put16(h + 10, uint32_t(FWidth));
-    Put16(h + 12, uint32_t(FHeight));
+    PutLE(h, 2, kStreamVersion);
+    PutLE(h, 4, uint16_t(count));
+    PutLE(h, 6, uint16_t(capacity));
+    PutLE(h, 8, uint16_t(FAllocBy));
+    PutLE(h, 10, uint16_t(FWidth));
+    PutLE(h, 12, uint16_t(FHeight));
     std::fill(h + 14, h + 18, 0xFF);  // no background colour
-    Put16(h + 18, kStreamFlags);
+    PutLE(h, 18, kStreamFlags);
     std::fill(h + 20, h + 28, 0xFF);  // no overlay images
     stream.WriteBuffer(h, kHeaderSize);
     WriteBmp(stream, colour, pf32bit, {});

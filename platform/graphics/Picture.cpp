@@ -1,6 +1,7 @@
 #include "platform/graphics/Picture.h"
 
 #include "platform/graphics/GraphicClasses.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -71,8 +72,7 @@ void TPicture::ReadData(TStream& stream)
     std::unique_ptr<TGraphic> graphic = NewGraphicOfClass(className);
     uint8_t sizeBytes[4];
     stream.ReadBuffer(sizeBytes, 4);
-    uint32_t size = uint32_t(sizeBytes[0]) | (uint32_t(sizeBytes[1]) << 8) | (uint32_t(sizeBytes[2]) << 16)
-        | (uint32_t(sizeBytes[3]) << 24);
+    uint32_t size = GetLE<uint32_t>(sizeBytes);
     if (size > stream.Size() - stream.Position())
         throw EInvalidGraphic("Picture data ends early");
     // The graphic reads its file from a copy of exactly its own bytes, so it
@@ -96,7 +96,8 @@ void TPicture::WriteData(TStream& stream) const
     FGraphic->SaveToStream(file);
     uint8_t nameLength = static_cast<uint8_t>(className.size());
     uint32_t size = static_cast<uint32_t>(file.Size());
-    uint8_t sizeBytes[4] = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+    uint8_t sizeBytes[4];
+    PutLE(sizeBytes, 0, size);
     stream.WriteBuffer(&nameLength, 1);
     stream.WriteBuffer(className.data(), nameLength);
     stream.WriteBuffer(sizeBytes, 4);

@@ -12,10 +12,17 @@ bool TryStrToInt(const std::string& text, int32_t& value)
     const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;
-    if (first == last)
+    // One sign at most: "+-5" is no number.
+    if (first == last || (first != text.data() && *first == '-'))
         return false;
-    auto [ptr, ec] = std::from_chars(first, last, value, 10);
-    return ec == std::errc() && ptr == last;
+    // The parser writes what it read before it stopped: keep value as it was
+    // unless the whole text is a number.
+    int32_t parsed = 0;
+    auto [ptr, ec] = std::from_chars(first, last, parsed, 10);
+    if (ec != std::errc() || ptr != last)
+        return false;
+    value = parsed;
+    return true;
 }
 
 int32_t StrToInt(const std::string& text)

@@ -41,6 +41,7 @@ class EWriteError : public EStreamError { using EStreamError::EStreamError; };
 std::string IntToStr(int64_t value);
 // Decimal, optional sign, surrounding blanks refused; raises EConvertError.
 int32_t StrToInt(const std::string& text);
+// The same without raising: false leaves value untouched.
 bool TryStrToInt(const std::string& text, int32_t& value);
 // ASCII-only case folding, as names in the registry and components compare.
 std::string UpperCaseAscii(std::string text);

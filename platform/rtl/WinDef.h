@@ -4,15 +4,11 @@
 
 namespace nuv {
 
-class TWinControl;
-
 using BOOL = int;
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 using UINT = unsigned int;
 using DWORD = uint32_t;
 using LPCSTR = const char*;
-// A window is the control that has it.
-using HWND = TWinControl*;
 
 }  // namespace nuv

@@ -1,12 +1,10 @@
 #include "platform/system/Registry.h"
 
-#include <bit>
 #include <vector>
 
-namespace nuv {
+#include "platform/rtl/LittleEndian.h"
 
-// Doubles and currency go to the hive as their in-memory bytes.
-static_assert(std::endian::native == std::endian::little, "the hive stores little-endian numbers");
+namespace nuv {
 
 namespace {
 
@@ -109,21 +107,21 @@ int32_t TRegistry::ReadInteger(const std::string& Name)
 {
     uint8_t bytes[4];
     ReadExact(Name, bytes, sizeof bytes, REG_DWORD);
-    return static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    return GetLE<int32_t>(bytes);
 }
 
 double TRegistry::ReadFloat(const std::string& Name)
 {
-    double value = 0;
-    ReadExact(Name, &value, sizeof value, REG_BINARY);
-    return value;
+    uint8_t bytes[8];
+    ReadExact(Name, bytes, sizeof bytes, REG_BINARY);
+    return GetLE<double>(bytes);
 }
 
 int64_t TRegistry::ReadCurrency(const std::string& Name)
 {
-    int64_t value = 0;
-    ReadExact(Name, &value, sizeof value, REG_BINARY);
-    return value;
+    uint8_t bytes[8];
+    ReadExact(Name, bytes, sizeof bytes, REG_BINARY);
+    return GetLE<int64_t>(bytes);
 }
 
 std::string TRegistry::ReadString(const std::string& Name)
@@ -165,17 +163,23 @@ void TRegistry::PutData(const std::string& Name, const void* Buffer, DWORD Size,
 
 void TRegistry::WriteInteger(const std::string& Name, int32_t Value)
 {
-    auto bits = static_cast<uint32_t>(Value);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    uint8_t bytes[4];
+    PutLE(bytes, 0, Value);
     PutData(Name, bytes, sizeof bytes, REG_DWORD);
 }
 
-void TRegistry::WriteFloat(const std::string& Name, double Value) { PutData(Name, &Value, sizeof Value, REG_BINARY); }
+void TRegistry::WriteFloat(const std::string& Name, double Value)
+{
+    uint8_t bytes[8];
+    PutLE(bytes, 0, Value);
+    PutData(Name, bytes, sizeof bytes, REG_BINARY);
+}
 
 void TRegistry::WriteCurrency(const std::string& Name, int64_t Value)
 {
-    PutData(Name, &Value, sizeof Value, REG_BINARY);
+    uint8_t bytes[8];
+    PutLE(bytes, 0, Value);
+    PutData(Name, bytes, sizeof bytes, REG_BINARY);
 }
 
 // Strings are stored with their terminating NUL.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/rtl/WinDef.h"
+#include "platform/system/WinHandle.h"
 
 namespace nuv {
 

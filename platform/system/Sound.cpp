@@ -9,6 +9,7 @@
 
 #include "platform/backend/AudioOutput.h"
 #include "platform/forms/Application.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/system/WaveFile.h"
 
 namespace nuv {
@@ -39,7 +40,7 @@ size_t RiffLength(const uint8_t* image, size_t bound)
 {
     if (bound < 8 || std::memcmp(image, "RIFF", 4) != 0)
         return std::min<size_t>(bound, 8);
-    uint32_t length = image[4] | image[5] << 8 | image[6] << 16 | static_cast<uint32_t>(image[7]) << 24;
+    uint32_t length = GetLE<uint32_t>({image, bound}, 4);
     return std::min<size_t>(bound, size_t{length} + 8);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/system/WaveFile.h"
 
 #include <cstring>
+#include <span>
+
+#include "platform/rtl/LittleEndian.h"
 
 namespace nuv {
 
@@ -12,9 +15,6 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 8;
 constexpr uint32_t kMaxRate = 768000;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-
 struct TFmt {
     uint16_t Tag = 0;
     uint16_t Channels = 0;
@@ -23,21 +23,21 @@ struct TFmt {
     uint16_t Bits = 0;
 };
 
-bool ReadFmt(const uint8_t* p, size_t size, TFmt& fmt)
+bool ReadFmt(std::span<const uint8_t> p, TFmt& fmt)
 {
-    if (size < 16)
+    if (p.size() < 16)
         return false;
-    fmt.Tag = Le16(p);
-    fmt.Channels = Le16(p + 2);
-    fmt.Rate = Le32(p + 4);
-    fmt.BlockAlign = Le16(p + 12);
-    fmt.Bits = Le16(p + 14);
+    fmt.Tag = GetLE<uint16_t>(p);
+    fmt.Channels = GetLE<uint16_t>(p, 2);
+    fmt.Rate = GetLE<uint32_t>(p, 4);
+    fmt.BlockAlign = GetLE<uint16_t>(p, 12);
+    fmt.Bits = GetLE<uint16_t>(p, 14);
     // The extensible form names the real format in the first two bytes of
     // its sub-format GUID.
     if (fmt.Tag == kFormatExtensible) {
-        if (size < 26)
+        if (p.size() < 26)
             return false;
-        fmt.Tag = Le16(p + 24);
+        fmt.Tag = GetLE<uint16_t>(p, 24);
     }
     return true;
 }
@@ -68,10 +68,9 @@ bool Normalise(const TFmt& fmt, const uint8_t* samples, size_t size, TWaveSound&
         sound.Format.Format = sfS32;
     } else if (fmt.Tag == kFormatFloat && fmt.Bits == 64) {
         sound.Converted.resize(size / 2);
+        std::span<const uint8_t> stored(samples, size);
         for (size_t i = 0, o = 0; i < size; i += 8, o += 4) {
-            double value = 0;
-            std::memcpy(&value, samples + i, 8);
-            auto narrow = static_cast<float>(value);
+            auto narrow = static_cast<float>(GetLE<double>(stored, i));
             std::memcpy(&sound.Converted[o], &narrow, 4);
         }
         sound.Format.Format = sfF32;
@@ -108,9 +107,9 @@ bool ParseWave(const uint8_t* data, size_t size, TWaveSound& sound)
     while (size - at >= 8) {
         const uint8_t* chunk = data + at;
         size_t left = size - at - 8;
-        size_t length = Le32(chunk + 4);
+        size_t length = GetLE<uint32_t>({data, size}, at + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            haveFmt = ReadFmt(chunk + 8, length < left ? length : left, fmt);
+            haveFmt = ReadFmt({chunk + 8, length < left ? length : left}, fmt);
             if (!haveFmt)
                 return false;
         } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -4,6 +4,7 @@
 // include its frame, any other control's start at its top-left corner.
 #include "platform/forms/WinControl.h"
 #include "platform/gdi/Region.h"
+#include "platform/system/WinHandle.h"
 
 namespace nuv {
 

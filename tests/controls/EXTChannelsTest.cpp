@@ -267,7 +267,6 @@ void Fill(TRGBChannel& rgb, int width, int height, TColor color)
     rgb.SetAllocated(true);
     rgb.Canvas()->Brush()->SetColor(color);
     rgb.Canvas()->FillRect({0, 0, width, height});
-    rgb.CanvasToBits(rgb.BoundsRect());
 }
 
 // A channel of palette index 1 everywhere, entry 1 being gray.
@@ -297,6 +296,43 @@ TEST(EXTChannelsTest, BlendWeighsPaletteColourOverPixels)
             EXPECT_EQ(rgb.ScanAddress(0, 1)[i], k.result);
         EXPECT_EQ(rgb.Canvas()->Pixel(2, 0), RGB(k.result, k.result, k.result));
     }
+}
+
+// Bits is the section's own memory: bytes written there are what the canvas
+// shows, and what the canvas draws lands there, each leaving the other's
+// pixels alone.
+TEST(EXTChannelsTest, BitsAndCanvasAreOneMemory)
+{
+    TRGBChannel rgb;
+    rgb.SetSize({3, 2});
+    rgb.SetAllocated(true);
+    uint8_t* bottomLeft = rgb.ScanAddress(0, 2);  // picture pixel (0, 1)
+    bottomLeft[0] = 10;                           // blue
+    bottomLeft[1] = 20;
+    bottomLeft[2] = 30;
+    EXPECT_EQ(rgb.Canvas()->Pixel(0, 1), RGB(30, 20, 10));
+
+    rgb.Canvas()->Brush()->SetColor(RGB(1, 2, 3));
+    rgb.Canvas()->FillRect({2, 0, 3, 1});
+    const uint8_t* topRight = rgb.ScanAddress(2, 1);  // picture pixel (2, 0)
+    EXPECT_EQ(topRight[0], 3);
+    EXPECT_EQ(topRight[1], 2);
+    EXPECT_EQ(topRight[2], 1);
+    EXPECT_EQ(bottomLeft[2], 30);
+    EXPECT_EQ(rgb.Canvas()->Pixel(0, 1), RGB(30, 20, 10));
+}
+
+TEST(EXTChannelsTest, BlendWithAlphaZeroChangesNoByte)
+{
+    TRGBChannel rgb;
+    rgb.SetSize({5, 3});
+    rgb.SetAllocated(true);
+    for (int64_t i = 0; i < rgb.DataSize(); ++i)
+        rgb.Bits()[i] = uint8_t(i * 37 + 11);
+    std::vector<uint8_t> before(rgb.Bits(), rgb.Bits() + rgb.DataSize());
+    auto src = Source(5, 3, 200);
+    rgb.BlendChannel(rgb.BoundsRect(), {0, 0}, src.get(), 0);
+    EXPECT_EQ(std::vector<uint8_t>(rgb.Bits(), rgb.Bits() + rgb.DataSize()), before);
 }
 
 TEST(EXTChannelsTest, BlendTouchesOnlyTheOverlapInsideTheClip)

@@ -4,32 +4,15 @@
 # skin panel and moving the pointer moves the window by the pointer's travel;
 # pressing a pad on the panel and moving does not. Screenshots are
 # kept in $NUV_BUILD_DIR/e2e-shots for a look.
-set -euo pipefail
-: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
-shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
-mkdir -p "$shots"
-work=$(mktemp -d)
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+: "${DISPLAY:?an X display}"
 
 # Client coordinates sit behind our own 4-pixel border and 19-pixel caption.
 frame_x=4 frame_y=23
 
-cd "$work"
-export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
 import -window root "$shots/shape-root.png"
-"$NUVBRK" &
-pid=$!
-
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no NuvBrikko window"
+start_program
+wid=$(find_window '^NuvBrikko$')
 sleep 0.5
 
 position() { xdotool getwindowgeometry --shell "$wid" | awk -F= '/^X=|^Y=/ { printf "%s ", $2 } END { print "" }'; }
@@ -85,7 +68,5 @@ sleep 0.3
 read -r nx ny < <(position)
 [ "$nx" -eq "$wx" ] && [ "$ny" -eq "$wy" ] || fail "window moved to ($nx, $ny) by a press on a pad"
 
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-pid=
+stop_program
 echo "ok: outline cut, dragged by (40, 30), a press on a pad moved nothing"

@@ -4,28 +4,11 @@
 # Esc, close the high-score window the game-over flow shows, and see the
 # program end with exit code 0 within 2 s. Screenshots are kept in
 # $NUV_BUILD_DIR/e2e-shots for a look.
-set -euo pipefail
-: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
-shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
-mkdir -p "$shots"
-work=$(mktemp -d)
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+: "${DISPLAY:?an X display}"
 
-cd "$work"
-export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
-"$NUVBRK" 2>"$shots/NUVBRK.stderr" &
-pid=$!
-
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --sync --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no NuvBrikko window"
+start_program
+wid=$(find_window '^NuvBrikko$')
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 
 # The board: client (113, 49), 160 x 320, behind a 4-pixel border and a 19-pixel caption.
@@ -56,13 +39,7 @@ read -r left2 count2 < <(boxes moved-left)
 
 # Esc runs the game-over flow first: the high-score window, closed by its pad.
 xdotool key Escape
-hs=
-for _ in $(seq 50); do
-  hs=$(xdotool search --limit 1 --onlyvisible --name '^High Score$' 2>/dev/null | head -1 || true)
-  [ -n "$hs" ] && break
-  sleep 0.1
-done
-[ -n "$hs" ] || fail "no high-score window after Esc"
+hs=$(find_window '^High Score$' 50)
 sleep 0.3
 import -window root "$shots/high-score.png"
 eval "$(xdotool getwindowgeometry --shell "$hs")"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/LittleEndian.h"
+
 namespace {
 
 constexpr size_t kHeaderSize = 28;
@@ -40,12 +42,10 @@ std::vector<uint8_t> Pack(int argc, char** argv)
         uint64_t next = out.size() + kHeaderSize + data.size();
         if (next > INT32_MAX)
             throw std::runtime_error("storage file too large");
-        uint8_t header[kHeaderSize] = {};
-        for (int b = 0; b < 4; ++b)
-            header[b] = uint8_t(next >> (8 * b));
-        header[4] = uint8_t(name.size());
-        std::copy(name.begin(), name.end(), header + 5);
-        out.insert(out.end(), header, header + kHeaderSize);
+        nuv::AppendLE(out, int32_t(next));
+        out.push_back(uint8_t(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        out.insert(out.end(), kHeaderSize - 5 - name.size(), 0);
         out.insert(out.end(), data.begin(), data.end());
     }
     return out;
