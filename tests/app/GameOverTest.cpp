@@ -149,6 +149,13 @@ TEST_F(GameOverTest, TheNameWindowTakesEnterAndIgnoresEsc)
         EXPECT_EQ(FHighScoreNum->LabelName->Caption(), "Bo");
         Driver->Key(VK_RETURN);
     });
+    // Should a key not act, the pads end the flow, and the test says so.
+    for (int i = 0; i < 3; ++i)
+        steps.push_back([this](TForm* modal) {
+            shown.push_back(modal->Name() + " left open");
+            modal == FHighScore ? FHighScore->NuvImageButtonOkClick(nullptr)
+                                : FHighScoreNum->NuvImageButtonCloseClick(nullptr);
+        });
     FNUVBRK->GameOver();
     EXPECT_EQ(shown, (std::vector<std::string>{"FHighScore", "FHighScore", "FHighScoreNum"}));
     EXPECT_EQ(VarToStr(FHighScore->NuvRegValueName->Data()), "Bo");
