@@ -238,8 +238,8 @@ TEST_F(GameOverLinesTest, AnUnusableStoreIsSaidOnceAndTheGameGoesOn)
     FNUVBRK->GameOver();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(VarToStr(FNUVBRK->NuvRegValueScores->Data()), "4");
-    EXPECT_EQ(Count(err, "best score"), 1u) << err;
-    EXPECT_EQ(Count(err, "NUVBRK: the best score cannot be kept in " + path + ": another program's database"), 1u)
+    EXPECT_EQ(Count(err, "score store"), 1u) << err;
+    EXPECT_EQ(Count(err, "NUVBRK: the score store " + path + " cannot be used: another program's database"), 1u)
         << err;
     EXPECT_EQ(Slurp(path), before);
 }
