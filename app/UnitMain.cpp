@@ -410,8 +410,8 @@ void TFNUVBRK::StoreFailed()
     if (FStoreFailures++ > 0)
         return;
     std::string path = THive::Path();
-    std::fprintf(stderr, "NUVBRK: the best score cannot be kept in %s: %s; it is kept until the game ends\n",
-                 path.empty() ? "any file" : path.c_str(), THive::LastFailure().c_str());
+    std::fprintf(stderr, "NUVBRK: the score store %s cannot be used: %s; scores last only until the game ends\n",
+                 path.empty() ? "(no file)" : path.c_str(), THive::LastFailure().c_str());
 }
 
 void TFNUVBRK::UpdateScoreHint()

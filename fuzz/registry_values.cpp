@@ -1,5 +1,6 @@
 // Value bytes of every type read through TRegistry and TNuvRegValue: a
 // stored value of any type and size must read back or fail cleanly.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,8 +10,13 @@
 #include "platform/system/Registry.h"
 #include "services/NuvRegValue.h"
 
+// Each input makes durable writes through SQLite's large buffers: a smaller
+// quarantine and no lookaside keep them off fresh pages every time.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
     // A hive in memory-backed storage keeps each durable write cheap.
     std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string path = dir + "/fuzz_registry." + std::to_string(::getpid()) + ".sqlite3";

@@ -16,7 +16,9 @@ namespace {
 const std::string& ScratchFile()
 {
     static const std::string* path = [] {
-        auto* pattern = new std::string("/tmp/fuzz_storage.XXXXXX");
+        // Memory-backed when possible: every input is written out as a file.
+        std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        auto* pattern = new std::string(dir + "/fuzz_storage.XXXXXX");
         int fd = ::mkstemp(pattern->data());
         ::close(fd);
         std::atexit([] { ::unlink(ScratchFile().c_str()); });

@@ -149,6 +149,13 @@ TEST_F(GameOverTest, TheNameWindowTakesEnterAndIgnoresEsc)
         EXPECT_EQ(FHighScoreNum->LabelName->Caption(), "Bo");
         Driver->Key(VK_RETURN);
     });
+    // Should a key not act, the pads end the flow, and the test says so.
+    for (int i = 0; i < 3; ++i)
+        steps.push_back([this](TForm* modal) {
+            shown.push_back(modal->Name() + " left open");
+            modal == FHighScore ? FHighScore->NuvImageButtonOkClick(nullptr)
+                                : FHighScoreNum->NuvImageButtonCloseClick(nullptr);
+        });
     FNUVBRK->GameOver();
     EXPECT_EQ(shown, (std::vector<std::string>{"FHighScore", "FHighScore", "FHighScoreNum"}));
     EXPECT_EQ(VarToStr(FHighScore->NuvRegValueName->Data()), "Bo");
@@ -231,8 +238,8 @@ TEST_F(GameOverLinesTest, AnUnusableStoreIsSaidOnceAndTheGameGoesOn)
     FNUVBRK->GameOver();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(VarToStr(FNUVBRK->NuvRegValueScores->Data()), "4");
-    EXPECT_EQ(Count(err, "best score"), 1u) << err;
-    EXPECT_EQ(Count(err, "NUVBRK: the best score cannot be kept in " + path + ": another program's database"), 1u)
+    EXPECT_EQ(Count(err, "score store"), 1u) << err;
+    EXPECT_EQ(Count(err, "NUVBRK: the score store " + path + " cannot be used: another program's database"), 1u)
         << err;
     EXPECT_EQ(Slurp(path), before);
 }

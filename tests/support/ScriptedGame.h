@@ -4,6 +4,7 @@
 // board overflows. Checks the game's invariants after every step and returns
 // what went wrong (empty when nothing did).
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,23 +39,65 @@ inline int CountBoxes(const TAreaArray& cells)
     return n;
 }
 
-// The column where a three-wide figure would lie lowest.
-inline int LowestPlace(const TArea& board)
+struct Placement {
+    int x = 3;
+    int turns = 0;
+};
+
+// How good a board is after a landing: rows cleared count for it; height,
+// covered holes and uneven columns against it.
+inline double BoardScore(const TArea& board, int cleared)
 {
-    auto top = [&](int col) {
+    int height = 0, holes = 0, bumps = 0, previous = -1;
+    for (int col = 0; col < board.Width(); ++col) {
         int row = 0;
         while (row < board.Height() && board.GetCell(col, row) == 0)
             ++row;
-        return row;
-    };
-    int best = 0, bestRow = -1;
-    for (int x = 0; x + 3 <= board.Width(); ++x) {
-        int row = std::min({top(x), top(x + 1), top(x + 2)});
-        if (row > bestRow) {
-            best = x;
-            bestRow = row;
-        }
+        int columnHeight = board.Height() - row;
+        for (; row < board.Height(); ++row)
+            holes += board.GetCell(col, row) == 0;
+        height += columnHeight;
+        if (previous >= 0)
+            bumps += std::abs(columnHeight - previous);
+        previous = columnHeight;
     }
+    return 0.76 * cleared - 0.51 * height - 0.36 * holes - 0.18 * bumps;
+}
+
+// Where the falling figure does best, found by trying each turn and column
+// on copies: turned where it is, slid sideways until blocked, dropped.
+inline Placement BestPlace(const TArea& board, const TArea& falling)
+{
+    Placement best;
+    double bestScore = -1e18;
+    for (int turns = 0; turns < 4; ++turns)
+        for (int x = -2; x < board.Width(); ++x) {
+            TArea copy, figure;
+            copy.SetWidth(board.Width());
+            copy.SetHeight(board.Height());
+            figure.SetWidth(falling.Width());
+            figure.SetHeight(falling.Height());
+            copy.LoadCells(board.Cells(), board.Width(), board.Height());
+            figure.LoadCells(falling.Cells(), falling.Width(), falling.Height());
+            figure.SetParent(&copy);
+            figure.SetX(falling.X());
+            figure.SetY(falling.Y());
+            for (int t = 0; t < turns; ++t)
+                figure.Turn(false);
+            int step = x < figure.X() ? -1 : 1;
+            while (figure.X() != x && !figure.CollidesAt(figure.X() + step, figure.Y()))
+                figure.SetX(figure.X() + step);
+            if (figure.X() != x || figure.CollidesAt(x, figure.Y()))
+                continue;
+            while (!figure.CollidesAt(x, figure.Y() + 1))
+                figure.SetY(figure.Y() + 1);
+            figure.MergeIntoParent();
+            double score = BoardScore(copy, copy.RemoveFullRows());
+            if (score > bestScore) {
+                bestScore = score;
+                best = {x, turns};
+            }
+        }
     return best;
 }
 
@@ -64,8 +107,8 @@ inline ScriptedGameResult PlayScriptedGame(uint32_t seed, int maxSteps = 200000)
     std::mt19937 script(seed * 2654435761u + 1);
     ScriptedGameResult result;
     int pending = 0, merged = 0, reported = 0;
-    // Most commands steer each figure to a random column and turn, then drop
-    // it, which spreads boxes evenly enough to fill rows; the rest are random.
+    // Most commands steer each figure to the best place found for it, then
+    // drop it, so that rows fill and are removed; the rest are random.
     int targetX = 3, turnsLeft = 0;
     bool over = false;
     auto fail = [&](const std::string& why) {
@@ -80,8 +123,9 @@ inline ScriptedGameResult PlayScriptedGame(uint32_t seed, int maxSteps = 200000)
         reported += n;
     });
     rig.game->SetOnNextFigure([&] {
-        targetX = LowestPlace(rig.game->Board());
-        turnsLeft = std::uniform_int_distribution<int>(0, 3)(script);
+        Placement place = BestPlace(rig.game->Board(), rig.game->Falling());
+        targetX = place.x;
+        turnsLeft = place.turns;
         merged += pending;
         if (pending)
             ++result.landings;

@@ -1,6 +1,7 @@
 // nuvreg: the player's window into the game's registry hive, e.g. to reset
 // the best score:  nuvreg delete 'HKLM\SoftWare\NuvBrikko' Scores
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/system/Hive.h"
 #include "platform/system/WinReg.h"
 
 using namespace nuv;
@@ -22,7 +24,8 @@ const char* const kHelp =
     "  list   [KEY]                 sub-keys and values of KEY (root keys without KEY)\n"
     "  read   KEY VALUE             print a value's data\n"
     "  write  KEY VALUE TYPE DATA   store a value, creating KEY if needed;\n"
-    "                               TYPE is sz, expand_sz, dword or binary (hex bytes)\n"
+    "                               TYPE is sz, expand_sz, dword (0 to 4294967295;\n"
+    "                               -2147483648 to -1 store the same bits) or binary (hex bytes)\n"
     "  delete KEY [VALUE]           delete a value, or KEY with everything below it\n"
     "\n"
     "KEY starts with a root key: HKEY_LOCAL_MACHINE (HKLM), HKEY_CURRENT_USER (HKCU),\n"
@@ -55,8 +58,8 @@ std::string Describe(LONG error)
     switch (error) {
     case ERROR_FILE_NOT_FOUND: return "not found";
     case ERROR_ACCESS_DENIED: return "access denied (is the hive read-only?)";
-    case ERROR_BADDB: return "the hive file is not a registry database";
-    case ERROR_CANTOPEN: return "cannot open the hive file";
+    case ERROR_BADDB:
+    case ERROR_CANTOPEN: return "the hive " + THive::Path() + " cannot be used: " + THive::LastFailure();
     case ERROR_BAD_PATHNAME: return "bad key path";
     case ERROR_INVALID_PARAMETER: return "invalid name";
     default: return "error " + std::to_string(error);
@@ -124,7 +127,7 @@ std::string Show(DWORD type, const std::vector<uint8_t>& data)
         return text.substr(0, text.find('\0'));
     }
     if (type == REG_DWORD && data.size() == 4) {
-        int32_t value = 0;
+        uint32_t value = 0;
         std::memcpy(&value, data.data(), 4);
         return std::to_string(value);
     }
@@ -196,12 +199,15 @@ bool ParseData(const std::string& type, const std::string& text, DWORD& regType,
         return true;
     }
     if (type == "dword") {
-        int32_t value = 0;
-        if (!TryStrToInt(text, value))
+        int64_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < INT32_MIN ||
+            value > UINT32_MAX)
             return false;
+        auto bits = static_cast<uint32_t>(value);
         regType = REG_DWORD;
         data.resize(4);
-        std::memcpy(data.data(), &value, 4);
+        std::memcpy(data.data(), &bits, 4);
         return true;
     }
     if (type == "binary") {

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A new best whose name is never given: with an old holder stored, end a
+# game with a better score, and stop the program with SIGTERM while the
+# name window waits. The store must then hold the new score credited to no
+# one, never to the old holder.
+set -euo pipefail
+: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}" "${NUV_BUILD_DIR:?the build folder}"
+nuvreg="$NUV_BUILD_DIR/bin/nuvreg"
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cd "$work"
+export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
+key='HKLM\SoftWare\NuvBrikko'
+# A best of -1 makes the score 0 of a game not played a new best.
+"$nuvreg" write "$key" Scores dword -1
+"$nuvreg" write "$key" PlayerName sz "Old Holder"
+
+"$NUVBRK" 2>"$work/stderr" &
+pid=$!
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no NuvBrikko window"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+# Esc runs the game-over flow: the new best asks for a name.
+xdotool key Escape
+name=
+for _ in $(seq 50); do
+  name=$(xdotool search --limit 1 --onlyvisible --name '^High score$' 2>/dev/null | head -1 || true)
+  [ -n "$name" ] && break
+  sleep 0.1
+done
+[ -n "$name" ] || fail "no name window after Esc"
+
+kill -TERM "$pid"
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 5 s after SIGTERM"
+wait "$pid" || true
+pid=
+
+score=$("$nuvreg" read "$key" Scores)
+holder=$("$nuvreg" read "$key" PlayerName || true)
+[ "$score" = 0 ] || fail "stored best $score, expected 0"
+[ -z "$holder" ] || fail "the new best is credited to '$holder', who did not make it"
+echo "ok: SIGTERM during the name entry left the best score 0 with no holder"
