@@ -16,6 +16,7 @@
 #include "platform/rtl/VirtualKeys.h"
 #include "platform/system/Hive.h"
 #include "support/FormsFixture.h"
+#include "support/ScratchDir.h"
 
 namespace nuv::testing {
 namespace {
@@ -24,8 +25,8 @@ class GameOverTest : public FormsTest {
 protected:
     GameOverTest()
     {
-        hive = ::testing::TempDir() + "gameover-" + std::to_string(++counter) + ".sqlite3";
-        setenv("NUVBRIKKO_REGISTRY", hive.c_str(), 1);
+        // A folder of the test's own: ctest runs tests in parallel processes.
+        setenv("NUVBRIKKO_REGISTRY", dir.File("registry.sqlite3").c_str(), 1);
         App->CreateForm(FNUVBRK);
         App->CreateForm(FHighScore);
         App->CreateForm(FHighScoreNum);
@@ -49,11 +50,9 @@ protected:
         FNUVBRK = nullptr;
         FHighScore = nullptr;
         FHighScoreNum = nullptr;
-        std::remove(hive.c_str());
     }
 
-    std::string hive;
-    static inline int counter = 0;
+    TScratchDir dir;
     TTimer* answer = nullptr;
     std::vector<std::function<void(TForm*)>> steps;
     std::vector<std::string> shown;

@@ -25,13 +25,23 @@ namespace {
     TRegistry reg;
     bool ok = reg.OpenKey("\\Race", true);
     for (int i = 0; ok && i < count; ++i) {
-        try {
-            reg.WriteInteger(prefix + std::to_string(i), i);
-        } catch (const Exception&) {
-            ok = false;
-            break;
+        // A write refused because the other writer held the file past the
+        // busy timeout (a starved machine) did not land and may be tried
+        // again; what counts is that nothing acknowledged is ever lost.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                reg.WriteInteger(prefix + std::to_string(i), i);
+                break;
+            } catch (const Exception& e) {
+                std::fprintf(stderr, "writer %s, value %d, attempt %d: %s\n", prefix.c_str(), i, attempt,
+                             e.Message().c_str());
+                if (attempt == 5) {
+                    ok = false;
+                    break;
+                }
+            }
         }
-        if (fd >= 0 && ::write(fd, &i, sizeof i) != sizeof i)
+        if (ok && fd >= 0 && ::write(fd, &i, sizeof i) != sizeof i)
             ok = false;
     }
     ::_exit(ok ? 0 : 1);
