@@ -14,8 +14,15 @@
 
 namespace {
 
-// A store of the benchmark's own, never the player's.
-void PrivateStore() { setenv("NUVBRIKKO_REGISTRY", "/tmp/nuv-bench-startup.sqlite3", 1); }
+// A store of the benchmark's own, never the player's; and no window left
+// over from an earlier benchmark.
+void PrivateStore()
+{
+    setenv("NUVBRIKKO_REGISTRY", "/tmp/nuv-bench-startup.sqlite3", 1);
+    nuv::FNUVBRK = nullptr;
+    nuv::FHighScore = nullptr;
+    nuv::FHighScoreNum = nullptr;
+}
 
 void BuildThreeWindows(benchmark::State& state)
 {
@@ -27,6 +34,7 @@ void BuildThreeWindows(benchmark::State& state)
         app.CreateForm(nuv::FHighScoreNum);
         benchmark::DoNotOptimize(nuv::FHighScoreNum);
     }
+    PrivateStore();
 }
 BENCHMARK(BuildThreeWindows)->Unit(benchmark::kMillisecond);
 
@@ -35,6 +43,7 @@ void FirstShowOfHighScoreWindow(benchmark::State& state)
     PrivateStore();
     nuv::TApplication app(std::make_unique<nuv::THeadlessBackend>());
     app.CreateForm(nuv::FNUVBRK);
+    app.CreateForm(nuv::FHighScore);
     for (auto _ : state) {
         state.PauseTiming();
         auto* form = new nuv::TFHighScoreNum(&app);
@@ -53,6 +62,7 @@ void ShowAgainOfHighScoreWindow(benchmark::State& state)
     PrivateStore();
     nuv::TApplication app(std::make_unique<nuv::THeadlessBackend>());
     app.CreateForm(nuv::FNUVBRK);
+    app.CreateForm(nuv::FHighScore);
     app.CreateForm(nuv::FHighScoreNum);
     for (auto _ : state) {
         nuv::FHighScoreNum->Show();

@@ -9,7 +9,7 @@ NUV_PACKAGES=(
   libsdl2-dev libx11-dev libxext-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libsqlite3-dev libpixman-1-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils sqlite3 sox
+  xvfb xdotool imagemagick x11-utils sqlite3 sox libxdamage-dev libxtst-dev
 )
 
 nuv_install_packages() {
