@@ -180,6 +180,9 @@ const TBitmap& TJPEGImage::Bitmap() const
 
 void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect)
 {
+    // A canvas that draws nowhere (a hidden window's control) needs no pixels.
+    if (!canvas->Handle() || !canvas->Handle()->Bitmap)
+        return;
     Decode();
     FBitmap->Draw(canvas, rect);
 }

@@ -120,6 +120,10 @@ TEST(JPEGImage, DecodesOnFirstUseAndCopiesStayUndecoded)
     copy.Assign(&jpeg);
     EXPECT_FALSE(copy.Decoded());
 
+    TCanvas nowhere;
+    jpeg.Draw(&nowhere, {0, 0, 67, 41});
+    EXPECT_FALSE(jpeg.Decoded()) << "drawing nowhere needs no pixels";
+
     TBitmap target(67, 41);
     jpeg.Draw(target.Canvas(), {0, 0, 67, 41});
     EXPECT_TRUE(jpeg.Decoded());
