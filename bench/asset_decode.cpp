@@ -1,10 +1,20 @@
-// Decoding every picture and image list of the three windows from their
-// stored forms, as the windows do at start-up.
+// Reading and decoding every picture and image list of the three windows
+// from their stored forms; and reading alone, which is what the windows do at
+// start-up now that a JPEG is decoded when first drawn.
 #include <benchmark/benchmark.h>
 
 #include "assets/Assets.h"
+#include "platform/graphics/JPEGImage.h"
 
 namespace {
+
+// The picture's pixels, decoded if they were not yet.
+int Decode(nuv::TPicture& picture)
+{
+    if (auto* jpeg = dynamic_cast<nuv::TJPEGImage*>(picture.Graphic()))
+        return jpeg->Bitmap().Width();
+    return picture.Width();
+}
 
 void DecodeAllWindowPictures(benchmark::State& state)
 {
@@ -12,7 +22,7 @@ void DecodeAllWindowPictures(benchmark::State& state)
         for (int i = 0; i < nuv::kAssetPictureCount; ++i) {
             nuv::TPicture picture;
             nuv::LoadAssetPicture(nuv::TAssetPicture(i), picture);
-            benchmark::DoNotOptimize(picture.Width());
+            benchmark::DoNotOptimize(Decode(picture));
         }
         for (nuv::TAssetImageList which : {nuv::alBoxes, nuv::alDigits}) {
             nuv::TImageList list(nullptr);
@@ -30,9 +40,20 @@ void DecodeOnePicture(benchmark::State& state)
     for (auto _ : state) {
         nuv::TPicture picture;
         nuv::LoadAssetPicture(which, picture);
-        benchmark::DoNotOptimize(picture.Width());
+        benchmark::DoNotOptimize(Decode(picture));
     }
 }
 BENCHMARK(DecodeOnePicture)->DenseRange(0, nuv::kAssetPictureCount - 1)->Unit(benchmark::kMicrosecond);
+
+void ReadAllWindowPicturesUndecoded(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < nuv::kAssetPictureCount; ++i) {
+            nuv::TPicture picture;
+            nuv::LoadAssetPicture(nuv::TAssetPicture(i), picture);
+            benchmark::DoNotOptimize(picture.Width());
+        }
+}
+BENCHMARK(ReadAllWindowPicturesUndecoded)->Unit(benchmark::kMillisecond);
 
 }  // namespace

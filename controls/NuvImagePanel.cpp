@@ -78,9 +78,9 @@ TNuvImageButton::TNuvImageButton(TComponent* AOwner)
     SetParentColor(true);
     Canvas()->Pen()->SetColor(clBlack);
     Canvas()->Brush()->SetStyle(bsClear);
-    FTimer->SetEnabled(true);
     FTimer->SetOnTimer(TNotifyEvent(this, &TNuvImageButton::TimerTick));
     FTimer->SetInterval(uint32_t(FInterval));
+    UpdateTimer();
 }
 
 TNuvImageButton::~TNuvImageButton()
@@ -120,6 +120,12 @@ void TNuvImageButton::SetInterval(int value)
     FTimer->SetInterval(uint32_t(std::max(value, 0)));
 }
 
+void TNuvImageButton::SetShowIdle(bool value)
+{
+    FShowIdle = value;
+    UpdateTimer();
+}
+
 void TNuvImageButton::SetShowIdleMod(int value)
 {
     if (value != 0)
@@ -130,6 +136,14 @@ void TNuvImageButton::SetSmoothness(int value)
 {
     if (value >= 0 && value <= 255)
         FSmoothness = value;
+    UpdateTimer();
+}
+
+// Ticks change something only while the idle look blinks or a fade has not
+// reached its end; otherwise the timer rests.
+void TNuvImageButton::UpdateTimer()
+{
+    FTimer->SetEnabled(FShowIdle || (FSmoothness > 0 && FGlassCanvas->Alpha() != 255));
 }
 
 void TNuvImageButton::SetEnabled(bool value)
@@ -178,6 +192,7 @@ void TNuvImageButton::PrepareFade()
     else
         FGlassCanvas->SetBackGround(FImagePanel->ImageNormal());
     FGlassCanvas->SetAlpha(0);
+    UpdateTimer();
     FGlassCanvas->SetRealPicture(FImagePanel->StatePicture(state));
 }
 
@@ -197,6 +212,7 @@ void TNuvImageButton::TimerTick(TObject*)
         FGlassCanvas->SetAlpha(FGlassCanvas->Alpha() + FSmoothness);
         Paint();
     }
+    UpdateTimer();
 }
 
 // Input state machine. "held" is the left button pressed on this button.

@@ -3,7 +3,8 @@
 // the same layout, one for each other look of its buttons. TNuvImageButton
 // is a region of that skin: it shows the piece of the panel's picture for its
 // state that lies under its own rectangle, can cross-fade between looks
-// through a glass canvas and blink to an idle look on its timer.
+// through a glass canvas and blink to an idle look on its timer. The timer
+// runs only while a tick has something to do, so an idle button costs no wake-ups.
 #include <cstdint>
 #include <memory>
 
@@ -71,7 +72,7 @@ public:
     int ShowIdleMod() const { return FShowIdleMod; }
     void SetShowIdleMod(int value);
     bool ShowIdle() const { return FShowIdle; }
-    void SetShowIdle(bool value) { FShowIdle = value; }
+    void SetShowIdle(bool value);
     // Alpha step of a fade per tick, 0 (no fade) to 255; others are ignored.
     int Smoothness() const { return FSmoothness; }
     void SetSmoothness(int value);
@@ -106,6 +107,7 @@ protected:
 
 private:
     void PrepareFade();
+    void UpdateTimer();
 
     TNuvImagePanel* FImagePanel = nullptr;
     TButtonState FButtonState = bskNone;

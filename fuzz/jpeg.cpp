@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nuv::TJPEGImage jpeg;
     try {
         jpeg.LoadFromBytes(data, size);
+        jpeg.Bitmap();  // reading checks the headers only; this decodes the data
     } catch (const nuv::EInvalidGraphic&) {
     }
     return 0;

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         picture.ReadData(stream);
         nuv::TMemoryStream out;
         picture.WriteData(out);
+        picture.Bitmap();  // decodes what reading only checked
     } catch (const nuv::Exception&) {
     }
     return 0;

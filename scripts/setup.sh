@@ -15,7 +15,7 @@ NUV_PACKAGE_PACKAGES=(dpkg-dev file)
 # libraries, the real-window tools, the validators of the installed files.
 NUV_TEST_PACKAGES=(
   clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils sqlite3 sox
+  xvfb xdotool imagemagick x11-utils sqlite3 sox libxdamage-dev libxtst-dev
   desktop-file-utils appstream lintian man-db util-linux
 )
 

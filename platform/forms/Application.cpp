@@ -255,6 +255,8 @@ void TApplication::ActivateHint(TPoint at, const std::string& text)
 
 void TApplication::FormWindowCreated(TForm* form) { FWindows[form->NativeWindow()] = form; }
 
+void TApplication::FormWindowDestroying(TForm* form) { FWindows.erase(form->NativeWindow()); }
+
 void TApplication::FormDestroying(TForm* form)
 {
     FWindows.erase(form->NativeWindow());

@@ -65,6 +65,7 @@ public:
 
     // Book-keeping called by forms.
     void FormWindowCreated(TForm* form);
+    void FormWindowDestroying(TForm* form);
     void FormDestroying(TForm* form);
     void BeginModal(TForm* form);
     void EndModal(TForm* form);

@@ -133,6 +133,8 @@ void TForm::DestroyNativeWindow()
 {
     if (!FWindow)
         return;
+    if (Application)
+        Application->FormWindowDestroying(this);
     if (Driver())
         Driver()->DestroyWindow(FWindow);
     FWindow = 0;
@@ -172,6 +174,10 @@ void TForm::SetVisible(bool value)
             Mouse->FormHidden(this);
         if (FWindow)
             Driver()->SetVisible(FWindow, false);
+        // A window shown now and then (a dialog, a hint) gives its native
+        // window and back buffer back; its next Show makes and paints them anew.
+        if (Application && Application->MainForm() != this)
+            DestroyNativeWindow();
         return;
     }
     CreateNativeWindow();

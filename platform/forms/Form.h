@@ -1,7 +1,8 @@
 #pragma once
-// TForm: a top-level window. It owns a native window and a back buffer the
-// window's size, draws its own frame and caption bar (the native window is
-// borderless), collects damage and paints it once per loop iteration.
+// TForm: a top-level window. While shown it owns a native window and a back
+// buffer the window's size (the main form keeps them once made), draws its
+// own frame and caption bar (the native window is borderless), collects
+// damage and paints it once per loop iteration.
 #include <memory>
 
 #include "platform/backend/Backend.h"

@@ -70,6 +70,26 @@ void InstallErrors(jpeg_error_mgr& manager, j_common_ptr info)
 
 }  // namespace
 
+void ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, bool& grayscale)
+{
+    jpeg_decompress_struct info;
+    TJpegErrors errors;
+    InstallErrors(errors.Manager, reinterpret_cast<j_common_ptr>(&info));
+    if (setjmp(errors.Jump)) {
+        jpeg_destroy_decompress(&info);
+        Invalid(errors.Message);
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (uint64_t(info.image_width) * info.image_height > kMaxPixels)
+        Fail(reinterpret_cast<j_common_ptr>(&info), "picture too large");
+    width = int(info.image_width);
+    height = int(info.image_height);
+    grayscale = info.num_components == 1;
+    jpeg_destroy_decompress(&info);
+}
+
 void DecodeJpeg(const uint8_t* data, size_t size, TPixelBuffer& pixels, bool& grayscale)
 {
     jpeg_decompress_struct info;
@@ -141,7 +161,31 @@ TJPEGImage::TJPEGImage() : FBitmap(std::make_unique<TBitmap>()) { FBitmap->SetPi
 
 TJPEGImage::~TJPEGImage() = default;
 
-void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect) { FBitmap->Draw(canvas, rect); }
+void TJPEGImage::Decode() const
+{
+    if (!FPending)
+        return;
+    TPixelBuffer pixels;
+    bool grayscale = false;
+    DecodeJpeg(FData.data(), FData.size(), pixels, grayscale);
+    FBitmap->Pixels() = std::move(pixels);
+    FPending = false;
+}
+
+const TBitmap& TJPEGImage::Bitmap() const
+{
+    Decode();
+    return *FBitmap;
+}
+
+void TJPEGImage::Draw(TCanvas* canvas, const TRect& rect)
+{
+    // A canvas that draws nowhere (a hidden window's control) needs no pixels.
+    if (!canvas->Handle() || !canvas->Handle()->Bitmap)
+        return;
+    Decode();
+    FBitmap->Draw(canvas, rect);
+}
 
 void TJPEGImage::LoadFromStream(TStream& stream)
 {
@@ -153,11 +197,15 @@ void TJPEGImage::LoadFromStream(TStream& stream)
 
 void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
 {
-    TPixelBuffer pixels;
+    int width = 0;
+    int height = 0;
     bool grayscale = false;
-    DecodeJpeg(data, size, pixels, grayscale);
-    FBitmap->Pixels() = std::move(pixels);
+    ReadJpegHeader(data, size, width, height, grayscale);
     FData.assign(data, data + size);
+    FBitmap->Pixels() = TPixelBuffer{};
+    FWidth = width;
+    FHeight = height;
+    FPending = true;
     FGrayscale = grayscale;
     Changed();
 }
@@ -179,7 +227,11 @@ void TJPEGImage::SetCompressionQuality(int value) { FQuality = std::clamp(value,
 void TJPEGImage::Assign(const TPersistent* Source)
 {
     if (auto* jpeg = dynamic_cast<const TJPEGImage*>(Source)) {
+        // Pixels not yet decoded stay so in the copy.
         FBitmap->Pixels() = jpeg->FBitmap->Pixels();
+        FPending = jpeg->FPending;
+        FWidth = jpeg->FWidth;
+        FHeight = jpeg->FHeight;
         FData = jpeg->FData;
         FQuality = jpeg->FQuality;
         FGrayscale = jpeg->FGrayscale;
@@ -188,6 +240,7 @@ void TJPEGImage::Assign(const TPersistent* Source)
     }
     if (dynamic_cast<const TGraphic*>(Source)) {
         FBitmap->Assign(Source);
+        FPending = false;
         FData.clear();
         FGrayscale = false;
         Changed();

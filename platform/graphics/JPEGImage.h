@@ -2,7 +2,10 @@
 // TJPEGImage: a JPEG picture. It keeps the file it was read from, so saving
 // writes those bytes back unchanged; a picture assigned from another graphic
 // is compressed on save with CompressionQuality and no chroma subsampling.
-// A corrupt file raises EInvalidGraphic.
+// Reading checks the headers and keeps the file; the pixels are decoded when
+// first drawn or asked for, so looks never shown cost neither time nor memory.
+// A corrupt file raises EInvalidGraphic: a bad header when read, bad data
+// when decoded; no pixels of a picture that failed to decode are ever shown.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,8 +19,8 @@ public:
     TJPEGImage();
     ~TJPEGImage() override;
 
-    int Width() const override { return FBitmap->Width(); }
-    int Height() const override { return FBitmap->Height(); }
+    int Width() const override { return FPending ? FWidth : FBitmap->Width(); }
+    int Height() const override { return FPending ? FHeight : FBitmap->Height(); }
     void Draw(TCanvas* canvas, const TRect& rect) override;
     // Reads a whole JPEG file: the rest of the stream.
     void LoadFromStream(TStream& stream) override;
@@ -32,20 +35,30 @@ public:
     void SetCompressionQuality(int value);
     // True when the file holds one grey component.
     bool Grayscale() const { return FGrayscale; }
-    // The decoded pixels.
-    const TBitmap& Bitmap() const { return *FBitmap; }
+    // The decoded pixels (decoding them now if not yet done).
+    const TBitmap& Bitmap() const;
+    // False while the file's pixels wait to be decoded.
+    bool Decoded() const { return !FPending; }
     // Compresses the pixels now if there is no file yet.
     void Compress();
 
 private:
+    void Decode() const;
+
     std::unique_ptr<TBitmap> FBitmap;
     std::vector<uint8_t> FData;
+    // FData's pixels are not in FBitmap yet; FWidth and FHeight are the header's.
+    mutable bool FPending = false;
+    int FWidth = 0;
+    int FHeight = 0;
     int FQuality = 90;
     bool FGrayscale = false;
 };
 
 // The codec itself, for tools and tests. Decode raises EInvalidGraphic.
 void DecodeJpeg(const uint8_t* data, size_t size, TPixelBuffer& pixels, bool& grayscale);
+// Reads the headers only (size, components); raises EInvalidGraphic as Decode does.
+void ReadJpegHeader(const uint8_t* data, size_t size, int& width, int& height, bool& grayscale);
 std::vector<uint8_t> EncodeJpeg(const TPixelBuffer& pixels, int quality);
 
 }  // namespace nuv

@@ -28,7 +28,8 @@ public:
     // of the class name, the class name ("TBitmap", "TJPEGImage"), a 4-byte
     // little-endian byte count and the picture's file. An empty picture is a
     // single zero byte. A bad stream raises EInvalidGraphic or EReadError and
-    // leaves the picture as it was.
+    // leaves the picture as it was; bad JPEG data past sound headers raises
+    // EInvalidGraphic when the picture is first drawn (see TJPEGImage).
     void ReadData(TStream& stream);
     void WriteData(TStream& stream) const;
 

@@ -263,7 +263,7 @@ TEST_F(NuvImagePanelTest, SettersKeepDefaultsAndRefuseBadValues)
 {
     EXPECT_EQ(Button->Interval(), 800);
     EXPECT_EQ(Button->Timer()->Interval(), 800u);
-    EXPECT_TRUE(Button->Timer()->Enabled());
+    EXPECT_FALSE(Button->Timer()->Enabled()) << "no blink, no fade: nothing to tick for";
     EXPECT_EQ(Button->ShowIdleMod(), 3);
     EXPECT_FALSE(Button->ShowIdle());
     EXPECT_EQ(Button->Smoothness(), 0);
@@ -342,6 +342,23 @@ TEST_F(NuvImageButtonFadeTest, FadeStepsBySmoothnessUpTo255)
     Button->Canvas()->FillRect({0, 0, 33, 32});
     Tick(2);
     EXPECT_EQ(Pixel(Button, 20, 20), clRed) << "a finished fade repaints nothing";
+}
+
+TEST_F(NuvImageButtonFadeTest, TimerRunsOnlyWhileAFadeOrABlinkHasSomethingToDo)
+{
+    for (int i = 0; i < 3; ++i)  // the first paint's fade to the normal look
+        Tick();
+    EXPECT_FALSE(Button->Timer()->Enabled());
+    Button->SetButtonState(bskActive);
+    EXPECT_TRUE(Button->Timer()->Enabled());
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Level(), 199);
+    EXPECT_FALSE(Button->Timer()->Enabled());
+    Button->SetShowIdle(true);
+    EXPECT_TRUE(Button->Timer()->Enabled());
+    Button->SetShowIdle(false);
+    EXPECT_FALSE(Button->Timer()->Enabled());
 }
 
 TEST_F(NuvImageButtonFadeTest, StateChangeMidFadeStartsFromTheTargetLook)

@@ -47,6 +47,25 @@ TEST_F(FormTest, DirectPaintShowsAtOnceAndInvalidateWaitsForThePaintCycle)
     EXPECT_EQ(Driver->ScreenPixel(115, 115), clLime);
 }
 
+TEST_F(FormTest, AHiddenWindowGivesItsWindowBackAndIsPaintedWholeWhenShownAgain)
+{
+    TForm* form = NewForm();
+    auto* swatch = new Swatch(form);
+    swatch->SetParent(form);
+    swatch->SetBounds(10, 10, 20, 20);
+    App->ProcessMessages();
+    form->Hide();
+    EXPECT_FALSE(form->NativeWindow());
+    EXPECT_EQ(form->BackBuffer(), nullptr);
+    swatch->Ink = clBlue;
+    swatch->Invalidate();
+    App->ProcessMessages();
+    form->Show();
+    App->ProcessMessages();
+    ASSERT_TRUE(form->NativeWindow());
+    EXPECT_EQ(Driver->ScreenPixel(115, 115), clBlue);
+}
+
 TEST_F(FormTest, TimersKeepTickingWhileAModalFormIsOpen)
 {
     TForm* main = NewForm();

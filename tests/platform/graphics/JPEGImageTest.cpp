@@ -107,7 +107,31 @@ TEST(JPEGImage, DecodesWhatImageMagickWritesAsImageMagickDoes)
     }
 }
 
-TEST(JPEGImage, CorruptFilesRaiseAndLeaveThePictureAsItWas)
+TEST(JPEGImage, DecodesOnFirstUseAndCopiesStayUndecoded)
+{
+    TPixelBuffer pixels = TestPattern(67, 41);
+    std::vector<uint8_t> bytes = Compressed(pixels, 95);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(bytes.data(), bytes.size());
+    EXPECT_FALSE(jpeg.Decoded());
+    EXPECT_EQ(jpeg.Width(), 67);
+    EXPECT_EQ(jpeg.Height(), 41);
+    TJPEGImage copy;
+    copy.Assign(&jpeg);
+    EXPECT_FALSE(copy.Decoded());
+
+    TCanvas nowhere;
+    jpeg.Draw(&nowhere, {0, 0, 67, 41});
+    EXPECT_FALSE(jpeg.Decoded()) << "drawing nowhere needs no pixels";
+
+    TBitmap target(67, 41);
+    jpeg.Draw(target.Canvas(), {0, 0, 67, 41});
+    EXPECT_TRUE(jpeg.Decoded());
+    EXPECT_LE(testing::MaxDifference(target.Pixels(), pixels), 40);
+    EXPECT_EQ(copy.Bitmap().Pixels().Pixels, jpeg.Bitmap().Pixels().Pixels);
+}
+
+TEST(JPEGImage, CorruptFilesRaiseAndShowNoPixels)
 {
     std::vector<uint8_t> good = Compressed(TestPattern(40, 40), 90);
     auto flipped = good;
@@ -119,21 +143,31 @@ TEST(JPEGImage, CorruptFilesRaiseAndLeaveThePictureAsItWas)
     struct Case {
         const char* Name;
         std::vector<uint8_t> Bytes;
+        bool BadHeaders;  // found when read; bad data is found when decoded
     };
     const Case cases[] = {
-        {"empty", {}},
-        {"not a JPEG", {'B', 'M', 0, 0}},
-        {"no marker after SOI", badMarker},
-        {"cut in the headers", std::vector<uint8_t>(good.begin(), good.begin() + 100)},
-        {"cut in the data", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() * 2 / 3))},
-        {"scrambled data", flipped},
+        {"empty", {}, true},
+        {"not a JPEG", {'B', 'M', 0, 0}, true},
+        {"no marker after SOI", badMarker, true},
+        {"cut in the headers", std::vector<uint8_t>(good.begin(), good.begin() + 100), true},
+        {"cut in the data", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() * 2 / 3)), false},
+        {"scrambled data", flipped, false},
     };
-    TJPEGImage jpeg;
-    jpeg.LoadFromBytes(good.data(), good.size());
-    TPixelBuffer before = jpeg.Bitmap().Pixels();
+    const TBitmap blank(40, 40);
     for (const Case& c : cases) {
-        EXPECT_THROW(jpeg.LoadFromBytes(c.Bytes.data(), c.Bytes.size()), EInvalidGraphic) << c.Name;
-        EXPECT_EQ(jpeg.Bitmap().Pixels().Pixels, before.Pixels) << c.Name;
+        TJPEGImage jpeg;
+        jpeg.LoadFromBytes(good.data(), good.size());
+        TPixelBuffer before = jpeg.Bitmap().Pixels();
+        if (c.BadHeaders) {
+            EXPECT_THROW(jpeg.LoadFromBytes(c.Bytes.data(), c.Bytes.size()), EInvalidGraphic) << c.Name;
+            EXPECT_EQ(jpeg.Bitmap().Pixels().Pixels, before.Pixels) << c.Name;
+            continue;
+        }
+        jpeg.LoadFromBytes(c.Bytes.data(), c.Bytes.size());
+        TBitmap target(40, 40);
+        EXPECT_THROW(jpeg.Draw(target.Canvas(), {0, 0, 40, 40}), EInvalidGraphic) << c.Name;
+        EXPECT_EQ(target.Pixels().Pixels, blank.Pixels().Pixels) << c.Name;
+        EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic) << c.Name;
     }
 }
 
