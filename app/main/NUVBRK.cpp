@@ -7,6 +7,7 @@
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
+#include "app/main/CreateBackend.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/SysUtils.h"
 

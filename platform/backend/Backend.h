@@ -87,9 +87,4 @@ public:
     virtual TAudioOutput* Audio() = 0;
 };
 
-// The driver the program runs on: headless when the environment variable
-// NUVBRIKKO_BACKEND says "headless", otherwise the desktop. Raises
-// Exception with a one-line reason when no display can be opened.
-std::unique_ptr<TBackend> CreateBackend();
-
 }  // namespace nuv

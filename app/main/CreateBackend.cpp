@@ -1,7 +1,8 @@
+#include "app/main/CreateBackend.h"
+
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
