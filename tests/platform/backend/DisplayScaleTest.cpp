@@ -86,8 +86,9 @@ TEST(DisplayScale, SmoothStaysWithinEachPixelsNeighbourhoodAndKeepsFlatAreas)
                     int got = static_cast<int>((dst.At(x, y) >> shift) & 0xFF);
                     ASSERT_GE(got, lo - 1) << x << "," << y;
                     ASSERT_LE(got, hi + 1) << x << "," << y;
-                    if (lo == hi)  // flat surroundings, edges of the buffer included
+                    if (lo == hi) {  // flat surroundings, edges of the buffer included
                         ASSERT_NEAR(got, lo, 1) << x << "," << y;
+                    }
                 }
                 ASSERT_EQ(dst.At(x, y) >> 24, 0xFFu);
             }

@@ -62,8 +62,9 @@ TEST_P(HiveForeignFile, IsRefusedUntouchedWithAReason)
     THive::Release();
     EXPECT_EQ(nuv::testing::ReadBytes(hive.Path()), before);
     // A database in rollback mode gets no WAL beside it either.
-    if (!c.MakeHive)
+    if (!c.MakeHive) {
         EXPECT_FALSE(std::filesystem::exists(hive.Path() + "-wal"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
