@@ -10,14 +10,17 @@ namespace {
 // that a bad header cannot ask for gigabytes.
 constexpr int64_t kMaxSectionBytes = int64_t(1) << 28;
 
-// Four pixels at a time as three little-endian words: the per-byte loop was
-// the whole cost of drawing on a section.
+// Eight pixels at a time as three little-endian 64-bit words: the per-byte
+// loop was the whole cost of drawing on a section.
 void PackRow(const TPixel* src, uint8_t* dst, int count)
 {
     int x = 0;
-    for (; x + 4 <= count; x += 4, src += 4, dst += 12) {
-        uint32_t words[3] = {(src[0] & 0xFFFFFFu) | src[1] << 24, (src[1] >> 8 & 0xFFFFu) | src[2] << 16,
-                             (src[2] >> 16 & 0xFFu) | src[3] << 8};
+    for (; x + 8 <= count; x += 8, src += 8, dst += 24) {
+        uint64_t p[8];
+        for (int i = 0; i < 8; ++i)
+            p[i] = src[i] & 0xFFFFFFu;
+        uint64_t words[3] = {p[0] | p[1] << 24 | p[2] << 48, p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56,
+                             p[5] >> 8 | p[6] << 16 | p[7] << 40};
         std::memcpy(dst, words, sizeof words);
     }
     for (; x < count; ++x, ++src, dst += 3) {
