@@ -4,7 +4,8 @@
 // bitmap. Those rows are the section's one memory: a canvas draws on a
 // 32-bit working copy of the rectangle it touches, filled from them when
 // the access begins and written back when it ends, so what the canvas shows
-// and what the rows hold never differ between accesses.
+// and what the rows hold never differ between accesses. A copy or fill over
+// a whole rectangle goes to the rows at once.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct TDIBSectionObject : TBitmapObject {
 
     void BeginDraw(const TRect& rect, bool reads) override;
     void EndDraw(const TRect& rect, bool drew) override;
+    bool PutPixels(const TRect& rect, const TPixel* from, size_t fromStride) override;
+
+private:
+    uint8_t* RowBits(int y, int x) { return Bits.data() + size_t(Buffer.Height - 1 - y) * size_t(RowStride) + size_t(x) * 3; }
 };
 
 // Only uncompressed, bottom-up 24-bit sections of a positive size are made;

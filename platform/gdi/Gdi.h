@@ -25,6 +25,10 @@ struct TBitmapObject : TGdiObject {
     // was drawn; brackets never hold writes back across one another.
     virtual void BeginDraw(const TRect& rect, bool reads) {}
     virtual void EndDraw(const TRect& rect, bool drew) {}
+    // Such a bitmap may also take a rectangle drawn over whole straight into
+    // that memory, sparing the round trip through Buffer: row y of rect from
+    // from + y * fromStride (stride 0: one row for all). False: use Buffer.
+    virtual bool PutPixels(const TRect& rect, const TPixel* from, size_t fromStride) { return false; }
 };
 using HBITMAP = TBitmapObject*;
 

@@ -46,7 +46,14 @@ TRect TCanvas::ClipRect() const
 void TCanvas::FillPixels(const TRect& rect, TPixel pixel)
 {
     TPixelBuffer* target = Target();
+    // One row of the colour serves a bitmap that takes whole rows itself.
+    TPixel row[256];
     ForEachClipped(rect, [&](const TRect& r) {
+        if (r.Width() <= int(std::size(row))) {
+            std::fill_n(row, r.Width(), pixel);
+            if (FHandle->Bitmap->PutPixels(r, row, 0))
+                return;
+        }
         TDrawing drawing(*this, r, false, true);
         for (int y = r.Top; y < r.Bottom; ++y)
             std::fill_n(target->Row(y) + r.Left, r.Width(), pixel);
@@ -63,6 +70,8 @@ void TCanvas::BlitPixels(int x, int y, const TPixelBuffer& source, const TRect& 
     int dx = x - srcRect.Left + FHandle->Origin.X;
     int dy = y - srcRect.Top + FHandle->Origin.Y;
     ForEachClipped(src.Offset(x - srcRect.Left, y - srcRect.Top), [&](const TRect& r) {
+        if (!mask && FHandle->Bitmap->PutPixels(r, source.Row(r.Top - dy) + (r.Left - dx), size_t(source.Width)))
+            return;
         // A mask keeps some pixels as they are: those must be read first.
         TDrawing drawing(*this, r, mask != nullptr, true);
         for (int ty = r.Top; ty < r.Bottom; ++ty) {

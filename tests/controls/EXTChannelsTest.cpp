@@ -322,6 +322,37 @@ TEST(EXTChannelsTest, BitsAndCanvasAreOneMemory)
     EXPECT_EQ(rgb.Canvas()->Pixel(0, 1), RGB(30, 20, 10));
 }
 
+// Rows long enough for the word-wide packing plus a ragged end, drawn at an
+// offset: every pixel lands in its own bytes, the row padding and the pixels
+// around stay as they were, and the canvas reads back what was drawn.
+TEST(EXTChannelsTest, CopiesAndFillsLandInTheBitsByteForByte)
+{
+    TRGBChannel rgb;
+    rgb.SetSize({23, 4});  // 69 bytes a row: 3 of padding
+    rgb.SetAllocated(true);
+    std::memset(rgb.Bits(), 0xAB, size_t(rgb.DataSize()));
+    TBitmap picture(19, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 19; ++x)
+            picture.ScanLine(y)[x] = ColorToPixel(RGB(uint8_t(x), uint8_t(y + 100), uint8_t(x * 7 + y)));
+    rgb.Canvas()->Draw(2, 1, &picture);
+    rgb.Canvas()->Brush()->SetColor(RGB(1, 2, 3));
+    rgb.Canvas()->FillRect({0, 3, 23, 4});
+    for (int y = 0; y < 4; ++y) {
+        const uint8_t* row = rgb.ScanAddress(0, y + 1);
+        for (int x = 0; x < 23; ++x) {
+            bool drawn = y >= 1 && y < 3 && x >= 2 && x < 21;
+            TColor want = y == 3 ? RGB(1, 2, 3)
+                          : drawn ? RGB(uint8_t(x - 2), uint8_t(y + 99), uint8_t((x - 2) * 7 + y - 1))
+                                  : RGB(0xAB, 0xAB, 0xAB);
+            EXPECT_EQ(RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]), want) << x << "," << y;
+            EXPECT_EQ(rgb.Canvas()->Pixel(x, y), want) << x << "," << y;
+        }
+        EXPECT_EQ(row[69], 0xAB);
+        EXPECT_EQ(row[71], 0xAB);
+    }
+}
+
 TEST(EXTChannelsTest, BlendWithAlphaZeroChangesNoByte)
 {
     TRGBChannel rgb;
