@@ -1,5 +1,7 @@
 // Program entry: the application object, the three windows in their order,
 // then the message loop until the main window closes.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -40,6 +42,15 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
     return 2;
 }
 
+// One heap for all threads (the audio and X threads allocate little), and
+// freed memory given back: pictures and buffers come and go with the windows.
+void TuneHeap()
+{
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +58,7 @@ int main(int argc, char** argv)
     using namespace nuv;
     if (std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
+    TuneHeap();
     std::unique_ptr<TBackend> backend;
     try {
         backend = CreateBackend();
