@@ -6,12 +6,8 @@
 # by the pointer's travel. Then Xft.dpi 192 among the X resources, with no
 # variable set, starts it at 2 by itself. Screenshots are kept in
 # $NUV_BUILD_DIR/e2e-shots for a look.
-set -euo pipefail
-: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
-shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
-mkdir -p "$shots"
-work=$(mktemp -d)
-pid=
+source "$(dirname "$0")/lib.sh"
+: "${DISPLAY:?an X display}"
 # A server resets when its last client leaves, dropping the resources set
 # below; this client stays for the length of the test.
 xprop -root -spy >/dev/null 2>&1 &
@@ -28,23 +24,12 @@ cleanup() {
   kill "$holder" 2>/dev/null
   rm -rf "$work"
 }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 xprop -root -remove RESOURCE_MANAGER 2>/dev/null || true
-
-cd "$work"
-export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
 
 start() {  # starts the game with the given environment, sets pid, wid, X, Y, WIDTH, HEIGHT
   env "$@" "$NUVBRK" 2>>"$shots/scale.stderr" &
   pid=$!
-  wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no NuvBrikko window with $*"
+  wid=$(find_window '^NuvBrikko$')
   sleep 0.8
   eval "$(xdotool getwindowgeometry --shell "$wid")"
 }

@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
 # On a Wayland desktop that asks every program for Wayland, the game still
 # opens its window through X (XWayland), so the outline cuts its corners.
-set -euo pipefail
-: "${NUVBRK:?the program to test}" "${DISPLAY:?an X display}"
-work=$(mktemp -d)
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+: "${DISPLAY:?an X display}"
 
-cd "$work"
-export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
 import -window root "$work/root.png"
 SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-0 "$NUVBRK" 2>"$work/stderr" &
 pid=$!
