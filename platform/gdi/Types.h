@@ -91,6 +91,18 @@ inline TPixel ColorToPixel(TColor color)
     TColor c = ColorToRGB(color);
     return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
+
 inline TColor PixelToColor(TPixel p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+
+// Lays over on under with coverage alpha (0-255), as glyphs are drawn.
+inline TPixel BlendPixel(TPixel under, TPixel over, unsigned alpha)
+{
+    auto mix = [&](int shift) {
+        unsigned a = (under >> shift) & 0xFF;
+        unsigned b = (over >> shift) & 0xFF;
+        return ((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
+    };
+    return 0xFF000000u | mix(16) | mix(8) | mix(0);
+}
 
 }  // namespace nuv

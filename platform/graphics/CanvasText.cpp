@@ -8,15 +8,6 @@
 
 namespace nuv {
 namespace {
-TPixel Blend(TPixel under, TPixel over, unsigned alpha)
-{
-    auto mix = [&](int shift) {
-        unsigned a = (under >> shift) & 0xFF;
-        unsigned b = (over >> shift) & 0xFF;
-        return ((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
-    };
-    return 0xFF000000u | mix(16) | mix(8) | mix(0);
-}
 // Text runs a buffer keeps at most; beyond, the oldest are enlarged as
 // pixels like everything else.
 constexpr size_t kMaxTextRuns = 256;
@@ -96,7 +87,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
                 TPixel* row = target->Row(ty);
                 for (int tx = r.Left; tx < r.Right; ++tx)
                     if (unsigned a = cov[tx - ox - box.Left])
-                        row[tx] = a == 255 ? ink : Blend(row[tx], ink, a);
+                        row[tx] = a == 255 ? ink : BlendPixel(row[tx], ink, a);
             }
         });
     }

@@ -5,19 +5,6 @@
 #include "platform/graphics/FontCache.h"
 
 namespace nuv {
-namespace {
-
-TPixel Blend(TPixel under, TPixel over, unsigned alpha)
-{
-    auto mix = [&](int shift) {
-        unsigned a = (under >> shift) & 0xFF;
-        unsigned b = (over >> shift) & 0xFF;
-        return ((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
-    };
-    return 0xFF000000u | mix(16) | mix(8) | mix(0);
-}
-
-}  // namespace
 
 TGlyphRun::TGlyphRun(const TFont& font, TPixel ink, int baseline)
     : FName(font.Name()), FHeight(font.Height()), FStyle(font.Style()), FInk(ink), FBaseline(baseline)
@@ -42,7 +29,7 @@ void TGlyphRun::Render(int factor, TPixel* dst, int stride, const TRect& clip) c
             TPixel* row = dst + static_cast<std::ptrdiff_t>(y) * stride;
             for (int x = r.Left; x < r.Right; ++x)
                 if (unsigned a = cov[x - box.Left])
-                    row[x] = a == 255 ? FInk : Blend(row[x], FInk, a);
+                    row[x] = a == 255 ? FInk : BlendPixel(row[x], FInk, a);
         }
     }
 }
