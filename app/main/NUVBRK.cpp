@@ -71,6 +71,11 @@ int main(int argc, char** argv)
     Application->CreateForm(FNUVBRK);
     Application->CreateForm(FHighScore);
     Application->CreateForm(FHighScoreNum);
-    Application->Run();
+    try {
+        Application->Run();
+    } catch (const ENoDisplay& e) {
+        std::fprintf(stderr, "NUVBRK: cannot show the game: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

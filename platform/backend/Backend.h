@@ -11,10 +11,16 @@
 #include "platform/backend/AudioOutput.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace nuv {
 
-using TNativeWindow = uint32_t;  // 0 is no window
+using TNativeWindow = uint32_t;
+
+// The desktop could not be reached: no window can be shown.
+class ENoDisplay : public Exception {
+    using Exception::Exception;
+};  // 0 is no window
 
 enum TBackendEventKind {
     bePaint,       // the window's content was lost: present all of it again
@@ -85,6 +91,10 @@ public:
 
     // The one audio output, there whether or not a device can be opened.
     virtual TAudioOutput* Audio() = 0;
+    // Returns once windows can be shown; raises ENoDisplay with the reason
+    // when they cannot. A driver may connect in the background until then,
+    // and its calls meanwhile wait for what they need.
+    virtual void WaitUntilReady() {}
 };
 
 }  // namespace nuv

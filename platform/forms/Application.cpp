@@ -47,6 +47,9 @@ void TApplication::Run()
 {
     if (FMainForm)
         FMainForm->Show();
+    // The driver may have been connecting while the main form was built and
+    // painted; without a display, nothing of the loop runs.
+    FBackend->WaitUntilReady();
     while (!FTerminated)
         HandleMessage();
 }

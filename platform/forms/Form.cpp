@@ -114,30 +114,37 @@ void TForm::SetBounds(int left, int top, int width, int height)
         WMMove();
 }
 
-void TForm::CreateNativeWindow()
+void TForm::CreateBackBuffer()
 {
-    if (FWindow || !Driver())
+    if (FBuffer || !Driver())
         return;
     FBuffer = std::make_unique<TBitmapObject>();
     FBuffer->Buffer.Resize(Width(), Height());
     FBuffer->Buffer.KeepsTextRuns = Driver()->RedrawsText();
+    InvalidateRect({0, 0, Width(), Height()});
+}
+
+void TForm::CreateNativeWindow()
+{
+    if (FWindow || !Driver())
+        return;
+    CreateBackBuffer();
     FWindow = Driver()->CreateWindow(BoundsRect(), FCaption);
     if (!FIcon.Pixels.empty())
         Driver()->SetIcon(FWindow, FIcon);
     Application->FormWindowCreated(this);
     ApplyOutline();
-    InvalidateRect({0, 0, Width(), Height()});
 }
 
 void TForm::DestroyNativeWindow()
 {
-    if (!FWindow)
-        return;
-    if (Application)
-        Application->FormWindowDestroying(this);
-    if (Driver())
-        Driver()->DestroyWindow(FWindow);
-    FWindow = 0;
+    if (FWindow) {
+        if (Application)
+            Application->FormWindowDestroying(this);
+        if (Driver())
+            Driver()->DestroyWindow(FWindow);
+        FWindow = 0;
+    }
     FBuffer.reset();
 }
 
@@ -180,7 +187,9 @@ void TForm::SetVisible(bool value)
             DestroyNativeWindow();
         return;
     }
-    CreateNativeWindow();
+    // The first frame is painted before the native window is asked for: a
+    // driver may still be connecting to the display meanwhile.
+    CreateBackBuffer();
     if (FPosition == poScreenCenter && Driver()) {
         TPoint screen = Driver()->ScreenSize();
         SetBounds((screen.X - Width()) / 2, (screen.Y - Height()) / 2, Width(), Height());
@@ -191,6 +200,7 @@ void TForm::SetVisible(bool value)
         FocusFirst();
     // The first frame is complete before the window appears.
     Update();
+    CreateNativeWindow();
     if (FWindow) {
         Driver()->SetVisible(FWindow, true);
         if (FActivateOnShow)
@@ -289,7 +299,7 @@ TModalResult TForm::ShowModal()
 
 void TForm::InvalidateRect(const TRect& rect)
 {
-    if (!Visible() && !FWindow)
+    if (!Visible() && !FBuffer)
         return;
     AddRect(FDamage, rect.Intersect({0, 0, Width(), Height()}));
 }

@@ -95,6 +95,7 @@ protected:
 
 private:
     enum TNCTrack { ncNone, ncCaption, ncCloseBox, ncSize };
+    void CreateBackBuffer();
     void CreateNativeWindow();
     void DestroyNativeWindow();
     void ApplyOutline();

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "platform/backend/ScaleFactor.h"
 #include "platform/backend/sdl/SdlAudio.h"
@@ -92,8 +94,6 @@ unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModStat
 Display* ReachX()
 {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        throw Exception("it needs X11 or XWayland, and DISPLAY is not set");
     Display* display = XOpenDisplay(name);
     if (!display)
         throw Exception(std::string("cannot open the X display \"") + name + "\" that DISPLAY names");
@@ -111,6 +111,25 @@ struct TCloseX {
 
 TSdlBackend::TSdlBackend()
 {
+    if (const char* name = std::getenv("DISPLAY"); !name || !*name)
+        throw ENoDisplay("it needs X11 or XWayland, and DISPLAY is not set");
+    if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw Exception("cannot create the loop's wake-up pipe");
+    FAudio = std::make_unique<TSdlAudio>();
+    FConnecting = std::thread([this] {
+        try {
+            Connect();
+        } catch (const std::exception& e) {
+            FProblem = e.what();
+        }
+        Reach(kSdlReady);
+    });
+}
+
+// Runs on FConnecting: nothing else touches SDL or FScale until the stage
+// that makes them ready has been reached.
+void TSdlBackend::Connect()
+{
     TCloseX x{ReachX()};
     const char* resources = XResourceManagerString(x.D);
     TScaleChoice scale =
@@ -120,6 +139,8 @@ TSdlBackend::TSdlBackend()
     // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
     // filter would soften them all to win a little on the skin's curves.
     FScale = TDisplayScale(scale.Factor, sfNearest);
+    FRootSize = {DisplayWidth(x.D, DefaultScreen(x.D)), DisplayHeight(x.D, DefaultScreen(x.D))};
+    Reach(kDisplayKnown);
     // X even when the desktop asks every program for Wayland.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // Plain window surfaces: an OpenGL renderer costs start-up time and memory
@@ -133,14 +154,46 @@ TSdlBackend::TSdlBackend()
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
     // Pointer motion is read from X itself (see Translate).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
-        throw Exception("cannot create the loop's wake-up pipe");
     SDL_StartTextInput();
-    FAudio = std::make_unique<TSdlAudio>();
+}
+
+void TSdlBackend::Reach(int stage)
+{
+    {
+        std::lock_guard lock(FStageLock);
+        FStage = std::max(FStage, stage);
+    }
+    FStageReached.notify_all();
+}
+
+void TSdlBackend::WaitFor(int stage) const
+{
+    std::unique_lock lock(FStageLock);
+    FStageReached.wait(lock, [&] { return FStage >= stage; });
+}
+
+bool TSdlBackend::Connected() const
+{
+    if (FConnecting.joinable())
+        FConnecting.join();
+    return FProblem.empty();
+}
+
+void TSdlBackend::WaitUntilReady()
+{
+    if (!Connected())
+        throw ENoDisplay(FProblem);
+}
+
+bool TSdlBackend::RedrawsText() const
+{
+    WaitFor(kDisplayKnown);
+    return FScale.Factor() > 1;
 }
 
 TSdlBackend::~TSdlBackend()
 {
+    Connected();
     FAudio.reset();
     close(FWakePipe[0]);
     close(FWakePipe[1]);
@@ -159,6 +212,8 @@ TSdlBackend::TWindow* TSdlBackend::Find(TNativeWindow w)
 
 TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& title)
 {
+    if (!Connected())
+        return 0;
     TRect native = FScale.ToNative(bounds);
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), native.Left, native.Top, std::max(native.Width(), 1),
                                        std::max(native.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -237,6 +292,8 @@ void TSdlBackend::SetIcon(TNativeWindow w, const TPixelBuffer& icon)
 
 void TSdlBackend::SetCursor(TNativeWindow, TCursorShape shape)
 {
+    if (!Connected())
+        return;
     SDL_Cursor*& cursor = FCursors[shape];
     if (!cursor) {
         SDL_SystemCursor id = shape == csHand    ? SDL_SYSTEM_CURSOR_HAND
@@ -444,10 +501,17 @@ bool TSdlBackend::TranslateX11(const SDL_Event& in, TBackendEvent& out)
 
 int64_t TSdlBackend::Now() const { return GetTickCount64(); }
 
-TAudioOutput* TSdlBackend::Audio() { return FAudio.get(); }
+// SDL brings its subsystems up one at a time: a sound waits for the display.
+TAudioOutput* TSdlBackend::Audio()
+{
+    Connected();
+    return FAudio.get();
+}
 
 bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
 {
+    if (!Connected())
+        return false;
     // A device gone quiet closes here, on the loop's thread; until then the
     // wait ends in time to close it.
     FAudio->CloseIfIdle();
@@ -500,15 +564,26 @@ void TSdlBackend::Wake()
     [[maybe_unused]] ssize_t n = write(FWakePipe[1], &byte, 1);
 }
 
+// The windows are built while SDL starts; until it has, the X screen's own
+// size answers, which is all that building them needs.
 TPoint TSdlBackend::ScreenSize()
 {
-    SDL_Rect r{0, 0, 1024, 768};
+    WaitFor(kDisplayKnown);
+    {
+        std::lock_guard lock(FStageLock);
+        if (FStage < kSdlReady)
+            return FScale.ToLogical(FRootSize);
+    }
+    if (!Connected())
+        return FScale.ToLogical(FRootSize);
+    SDL_Rect r{0, 0, FRootSize.X, FRootSize.Y};
     SDL_GetDisplayBounds(0, &r);
     return FScale.ToLogical({r.w, r.h});
 }
 
 TPoint TSdlBackend::CursorPos()
 {
+    Connected();
     int x = 0;
     int y = 0;
     // SDL answers from a cache that only its own input extension events
@@ -524,6 +599,10 @@ TPoint TSdlBackend::CursorPos()
     return FScale.ToLogical({x, y});
 }
 
-void TSdlBackend::SetCapture(bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
+void TSdlBackend::SetCapture(bool captured)
+{
+    if (Connected())
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
 
 }  // namespace nuv

@@ -3,7 +3,11 @@
 // borderless, present through their window surface with dirty rectangles,
 // and take their outline from the X SHAPE extension on SDL's X11 window.
 #include <map>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/DisplayScale.h"
@@ -18,7 +22,9 @@ class TSdlAudio;
 
 class TSdlBackend : public TBackend {
 public:
-    // Raises Exception when no X display can be opened. Windows are made
+    // Raises Exception when DISPLAY names no X display; the connection itself
+    // is made on a thread of its own while the program builds its windows,
+    // and WaitUntilReady raises when it failed. Windows are made
     // NUVBRIKKO_SCALE (or the desktop's scale) times larger than asked;
     // every position in and out stays in logical pixels.
     TSdlBackend();
@@ -33,7 +39,7 @@ public:
     void SetCursor(TNativeWindow w, TCursorShape shape) override;
     void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) override;
     void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) override;
-    bool RedrawsText() const override { return FScale.Factor() > 1; }
+    bool RedrawsText() const override;
     void Raise(TNativeWindow w) override;
     void Focus(TNativeWindow w) override;
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
@@ -44,6 +50,7 @@ public:
     void SetCapture(bool captured) override;
     int64_t Now() const override;
     TAudioOutput* Audio() override;
+    void WaitUntilReady() override;
 
 private:
     struct TWindow {
@@ -54,6 +61,14 @@ private:
         TRect Bounds;                // logical
         std::vector<TPixel> Native;  // for surfaces in another pixel format
     };
+    // The connection's stages: the X display reached (scale and screen size
+    // known), then SDL ready or failed.
+    enum { kDisplayKnown = 1, kSdlReady = 2 };
+    void Connect();
+    void Reach(int stage);
+    void WaitFor(int stage) const;
+    // Waits for the connection; false when it failed (calls then do nothing).
+    bool Connected() const;
     TWindow* Find(TNativeWindow w);
     bool Translate(const SDL_Event& in, TBackendEvent& out);
     bool TranslateX11(const SDL_Event& in, TBackendEvent& out);
@@ -66,6 +81,12 @@ private:
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
     int FWakePipe[2] = {-1, -1};
     std::unique_ptr<TSdlAudio> FAudio;
+    mutable std::thread FConnecting;
+    mutable std::mutex FStageLock;
+    mutable std::condition_variable FStageReached;
+    int FStage = 0;
+    std::string FProblem;  // why the connection failed; empty when it did not
+    TPoint FRootSize{1024, 768};  // native
 };
 
 }  // namespace nuv
