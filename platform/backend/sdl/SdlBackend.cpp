@@ -107,6 +107,31 @@ struct TCloseX {
     ~TCloseX() { XCloseDisplay(D); }
 };
 
+// A graphics context for putting our pixels into the window unconverted,
+// when its visual keeps them as we do: 8-bit red, green and blue in a 32-bit
+// little-endian word. Null when it does not.
+void* NewDirectGc(Display* display, Window window, int& depth)
+{
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display, window, &attrs) || !attrs.visual)
+        return nullptr;
+    if ((attrs.depth != 24 && attrs.depth != 32) || ImageByteOrder(display) != LSBFirst ||
+        attrs.visual->red_mask != 0xFF0000 || attrs.visual->green_mask != 0xFF00 || attrs.visual->blue_mask != 0xFF)
+        return nullptr;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool thirtyTwoBits = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == attrs.depth)
+            thirtyTwoBits = formats[i].bits_per_pixel == 32;
+    if (formats)
+        XFree(formats);
+    if (!thirtyTwoBits)
+        return nullptr;
+    depth = attrs.depth;
+    return XCreateGC(display, window, 0, nullptr);
+}
+
 }  // namespace
 
 TSdlBackend::TSdlBackend()
@@ -197,8 +222,11 @@ TSdlBackend::~TSdlBackend()
     FAudio.reset();
     close(FWakePipe[0]);
     close(FWakePipe[1]);
-    for (auto& [id, w] : FWindows)
+    for (auto& [id, w] : FWindows) {
+        if (w.Gc)
+            XFreeGC(static_cast<Display*>(w.Display), static_cast<GC>(w.Gc));
         SDL_DestroyWindow(w.Sdl);
+    }
     for (auto& [shape, cursor] : FCursors)
         SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -219,8 +247,6 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
                                        std::max(native.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!sdl)
         throw Exception(std::string("cannot create a window (") + SDL_GetError() + ")");
-    // The surface first: only then is the native window the one that stays.
-    SDL_GetWindowSurface(sdl);
     TWindow w;
     w.Sdl = sdl;
     w.Bounds = bounds;
@@ -230,7 +256,12 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
         w.Display = info.info.x11.display;
         w.XWindow = info.info.x11.window;
         FDisplay = w.Display;
+        w.Gc = NewDirectGc(static_cast<Display*>(w.Display), w.XWindow, w.Depth);
     }
+    // Anything else presents through SDL's window surface, made now: only
+    // then is the native window the one that stays.
+    if (!w.Gc)
+        SDL_GetWindowSurface(sdl);
     TNativeWindow id = SDL_GetWindowID(sdl);
     FWindows[id] = w;
     return id;
@@ -239,6 +270,8 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
 void TSdlBackend::DestroyWindow(TNativeWindow w)
 {
     if (TWindow* win = Find(w)) {
+        if (win->Gc)
+            XFreeGC(static_cast<Display*>(win->Display), static_cast<GC>(win->Gc));
         SDL_DestroyWindow(win->Sdl);
         FWindows.erase(w);
     }
@@ -343,15 +376,72 @@ void TSdlBackend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std
     TWindow* win = Find(w);
     if (!win)
         return;
-    SDL_Surface* surface = SDL_GetWindowSurface(win->Sdl);
+    if (win->Gc)
+        PutPixels(*win, buffer, dirty);
+    else
+        PresentThroughSurface(*win, buffer, dirty);
+}
+
+// Puts the dirty rectangles straight from the back buffer (at scale 1) or
+// from one native-size copy (larger scales) into the X window: no window
+// surface, no shared memory, no copy at scale 1.
+void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty)
+{
+    auto* display = static_cast<Display*>(win.Display);
+    const TPixelBuffer* source = &buffer;
+    std::vector<TRect> rects;
+    if (FScale.Factor() == 1) {
+        for (const TRect& d : dirty)
+            if (TRect r = d.Intersect(buffer.BoundsRect()); !r.IsEmpty())
+                rects.push_back(r);
+    } else {
+        TPixelBuffer& native = win.Native;
+        int nw = buffer.Width * FScale.Factor();
+        int nh = buffer.Height * FScale.Factor();
+        if (native.Width != nw || native.Height != nh)
+            native.Resize(nw, nh);
+        for (const TRect& d : dirty)
+            if (TRect r = FScale.Present(buffer, d, native.Row(0), nw, nw, nh); !r.IsEmpty())
+                rects.push_back(r);
+        source = &native;
+    }
+    if (rects.empty() || source->Pixels.empty())
+        return;
+    XImage image{};
+    image.width = source->Width;
+    image.height = source->Height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(const_cast<TPixel*>(source->Pixels.data()));
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = win.Depth;
+    image.bytes_per_line = source->Width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0xFF00;
+    image.blue_mask = 0xFF;
+    if (!XInitImage(&image))
+        return;
+    auto gc = static_cast<GC>(win.Gc);
+    for (const TRect& r : rects)
+        XPutImage(display, win.XWindow, gc, &image, r.Left, r.Top, r.Left, r.Top, static_cast<unsigned>(r.Width()),
+                  static_cast<unsigned>(r.Height()));
+    XFlush(display);
+}
+
+void TSdlBackend::PresentThroughSurface(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(win.Sdl);
     if (!surface)
         return;
     // The surface's own pixels when they are ours already; otherwise a
     // native copy that each rectangle is converted from.
     bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                   surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (!direct)
-        win->Native.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    if (!direct && (win.Native.Width != surface->w || win.Native.Height != surface->h))
+        win.Native.Resize(surface->w, surface->h);
     std::vector<SDL_Rect> rects;
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
@@ -361,11 +451,10 @@ void TSdlBackend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std
             r = FScale.Present(buffer, d, static_cast<TPixel*>(surface->pixels), surface->pitch / 4, surface->w,
                                surface->h);
         } else {
-            r = FScale.Present(buffer, d, win->Native.data(), surface->w, surface->w, surface->h);
+            r = FScale.Present(buffer, d, win.Native.Row(0), surface->w, surface->w, surface->h);
             if (!r.IsEmpty())
                 SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888,
-                                  win->Native.data() + r.Top * surface->w + r.Left, surface->w * 4,
-                                  surface->format->format,
+                                  win.Native.Row(r.Top) + r.Left, surface->w * 4, surface->format->format,
                                   static_cast<uint8_t*>(surface->pixels) + r.Top * surface->pitch +
                                       r.Left * surface->format->BytesPerPixel,
                                   surface->pitch);
@@ -376,7 +465,7 @@ void TSdlBackend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     if (!rects.empty())
-        SDL_UpdateWindowSurfaceRects(win->Sdl, rects.data(), static_cast<int>(rects.size()));
+        SDL_UpdateWindowSurfaceRects(win.Sdl, rects.data(), static_cast<int>(rects.size()));
 }
 
 void TSdlBackend::Raise(TNativeWindow w)

@@ -1,7 +1,8 @@
 #pragma once
 // TSdlBackend: the desktop through SDL2 without OpenGL. Windows are
-// borderless, present through their window surface with dirty rectangles,
-// and take their outline from the X SHAPE extension on SDL's X11 window.
+// borderless, take their outline from the X SHAPE extension on SDL's X11
+// window, and present dirty rectangles straight to X from the back buffer
+// (through SDL's window surface where X keeps pixels in another format).
 #include <map>
 #include <condition_variable>
 #include <memory>
@@ -59,7 +60,9 @@ private:
         unsigned long XWindow = 0;   // X11 Window
         std::vector<TRect> Outline;  // logical
         TRect Bounds;                // logical
-        std::vector<TPixel> Native;  // for surfaces in another pixel format
+        void* Gc = nullptr;          // X11 GC when pixels go to X directly
+        int Depth = 24;
+        TPixelBuffer Native;         // the scaled frame, or one in another pixel format
     };
     // The connection's stages: the X display reached (scale and screen size
     // known), then SDL ready or failed.
@@ -73,6 +76,8 @@ private:
     bool Translate(const SDL_Event& in, TBackendEvent& out);
     bool TranslateX11(const SDL_Event& in, TBackendEvent& out);
     void ApplyOutline(TWindow& w);
+    void PutPixels(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty);
+    void PresentThroughSurface(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty);
     bool Sleep(int timeoutMs);
 
     TDisplayScale FScale;
