@@ -23,6 +23,7 @@
 // X11 last: its macros (None, Bool, ...) must not reach anything above.
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
+#include <xcb/xcb.h>
 
 namespace nuv {
 namespace {
@@ -88,24 +89,42 @@ unsigned ShiftState(uint16_t mod)
 
 unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModState())); }
 
-// The outline is an X SHAPE, so the game needs an X server (XWayland will
-// do). The connection also gives the resources, where the desktop keeps
-// Xft.dpi.
-Display* ReachX()
-{
-    const char* name = std::getenv("DISPLAY");
-    Display* display = XOpenDisplay(name);
-    if (!display)
-        throw Exception(std::string("cannot open the X display \"") + name + "\" that DISPLAY names");
-    return display;
-}
-
-// Closes the connection ReachX opened once SDL holds its own: a server
-// whose last client leaves resets, and SDL would find it gone meanwhile.
-struct TCloseX {
-    Display* D;
-    ~TCloseX() { XCloseDisplay(D); }
+// What building the windows needs of the display before SDL has reached it:
+// the X resources, where the desktop keeps Xft.dpi, and the screen's size.
+// They come over a connection of our own, made with xcb, which is safe to
+// use beside the one SDL opens on another thread meanwhile.
+struct TDisplayFacts {
+    xcb_connection_t* Connection = nullptr;
+    std::string Resources;
+    TPoint RootSize;
 };
+
+TDisplayFacts ReadDisplayFacts()
+{
+    // The outline is an X SHAPE, so the game needs an X server (XWayland will do).
+    const char* name = std::getenv("DISPLAY");
+    int screenNumber = 0;
+    TDisplayFacts facts;
+    facts.Connection = xcb_connect(name, &screenNumber);
+    if (xcb_connection_has_error(facts.Connection)) {
+        xcb_disconnect(facts.Connection);
+        throw Exception(std::string("cannot open the X display \"") + name + "\" that DISPLAY names");
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(facts.Connection));
+    for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
+        xcb_screen_next(&screens);
+    const xcb_screen_t* screen = screens.data;
+    facts.RootSize = {screen->width_in_pixels, screen->height_in_pixels};
+    // Up to 1 MiB of resources, in the four-byte units the request counts.
+    xcb_get_property_cookie_t asked = xcb_get_property(facts.Connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
+                                                       XCB_ATOM_STRING, 0, (1u << 20) / 4);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(facts.Connection, asked, nullptr)) {
+        facts.Resources.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                               static_cast<size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+    }
+    return facts;
+}
 
 // A graphics context for putting our pixels into the window unconverted,
 // when its visual keeps them as we do: 8-bit red, green and blue in a 32-bit
@@ -151,21 +170,28 @@ TSdlBackend::TSdlBackend()
     });
 }
 
-// Runs on FConnecting: nothing else touches SDL or FScale until the stage
-// that makes them ready has been reached.
+// Runs on FConnecting, while a second thread reads what the windows need
+// to be built: nothing else touches SDL or FScale until the stage that makes
+// them ready has been reached.
 void TSdlBackend::Connect()
 {
-    TCloseX x{ReachX()};
-    const char* resources = XResourceManagerString(x.D);
-    TScaleChoice scale =
-        ChooseScale(std::getenv("NUVBRIKKO_SCALE"), resources ? resources : "", std::getenv("GDK_SCALE"));
-    if (!scale.Problem.empty())
-        std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
-    // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
-    // filter would soften them all to win a little on the skin's curves.
-    FScale = TDisplayScale(scale.Factor, sfNearest);
-    FRootSize = {DisplayWidth(x.D, DefaultScreen(x.D)), DisplayHeight(x.D, DefaultScreen(x.D))};
-    Reach(kDisplayKnown);
+    TDisplayFacts facts;
+    std::string unreachable;
+    std::thread reading([&] {
+        try {
+            facts = ReadDisplayFacts();
+            TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), facts.Resources, std::getenv("GDK_SCALE"));
+            if (!scale.Problem.empty())
+                std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
+            // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
+            // filter would soften them all to win a little on the skin's curves.
+            FScale = TDisplayScale(scale.Factor, sfNearest);
+            FRootSize = facts.RootSize;
+        } catch (const std::exception& e) {
+            unreachable = e.what();
+        }
+        Reach(kDisplayKnown);
+    });
     // X even when the desktop asks every program for Wayland.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // Plain window surfaces: an OpenGL renderer costs start-up time and memory
@@ -175,7 +201,15 @@ void TSdlBackend::Connect()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
     // Closing a window is the forms' business; SDL_QUIT then only means a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    reading.join();
+    // Our connection closes only now that SDL holds its own: a server whose
+    // last client leaves resets, and SDL would find it gone meanwhile.
+    if (facts.Connection)
+        xcb_disconnect(facts.Connection);
+    if (!unreachable.empty())
+        throw Exception(unreachable);
+    if (!initialised)
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
     // Pointer motion is read from X itself (see Translate).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
