@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 namespace nuv {
 namespace {
@@ -16,18 +16,22 @@ std::optional<int> Factor(const std::string& text)
 }
 
 // The resolution Xft.dpi gives, when the resources hold a number for it.
+// Plain string scanning: a string stream would bring up the C++ locale,
+// half a megabyte of library pages, for one line.
 std::optional<double> XftDpi(const std::string& resources)
 {
-    std::istringstream lines(resources);
-    std::string line;
-    const std::string name = "Xft.dpi:";
-    while (std::getline(lines, line)) {
+    constexpr std::string_view name = "Xft.dpi:";
+    std::string_view rest = resources;
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (line.compare(0, name.size(), name) != 0)
             continue;
         const char* value = line.c_str() + name.size();
-        char* end = nullptr;
-        double dpi = std::strtod(value, &end);
-        if (end != value && dpi > 0 && dpi < 100000)
+        char* last = nullptr;
+        double dpi = std::strtod(value, &last);
+        if (last != value && dpi > 0 && dpi < 100000)
             return dpi;
     }
     return std::nullopt;

@@ -1,8 +1,8 @@
 #include "platform/system/Sound.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -18,21 +18,20 @@ namespace {
 
 // Files larger than this are no sound effect; refusing them keeps a wrong
 // name from reading a whole disk image into memory.
-constexpr std::streamoff kMaxFileSize = 256 << 20;
+constexpr long kMaxFileSize = 256 << 20;
 // A synchronous call waits this long beyond the sound's own length at most.
 constexpr uint32_t kSyncSlackMs = 2000;
 
 bool ReadFile(const char* name, std::vector<uint8_t>& bytes)
 {
-    std::ifstream file(name, std::ios::binary | std::ios::ate);
-    if (!file)
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name, "rb"), &std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return false;
-    std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxFileSize)
+    long size = std::ftell(file.get());
+    if (size < 0 || size > kMaxFileSize || std::fseek(file.get(), 0, SEEK_SET) != 0)
         return false;
     bytes.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+    return std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
 }
 
 // The length of an in-memory image as its RIFF header gives it.
