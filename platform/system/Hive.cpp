@@ -17,6 +17,7 @@ constexpr int kSchemaVersion = 1;
 // never taken for a hive. Files made before the mark carry 0.
 constexpr int kApplicationId = 0x4E564252;  // "NVBR"
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kWalRetryMs = 5;
 
 const char* const kSchema =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -296,8 +297,19 @@ LONG THive::Open()
 
 LONG THive::CreateSchema()
 {
-    // WAL lets readers go on while another copy of the game writes.
-    if (LONG error = Exec("PRAGMA journal_mode = WAL; BEGIN IMMEDIATE"))
+    // WAL lets readers go on while another copy of the game writes. The
+    // switch takes the file for itself without a busy wait, so a second
+    // copy opening the new file at the same moment makes it answer "locked"
+    // at once: it is tried again for as long as a busy wait would last.
+    for (int waited = 0;; waited += kWalRetryMs) {
+        LONG error = Exec("PRAGMA journal_mode = WAL");
+        if (error == ERROR_SUCCESS)
+            break;
+        if ((sqlite3_errcode(FDb) & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs)
+            return error;
+        sqlite3_sleep(kWalRetryMs);
+    }
+    if (LONG error = Exec("BEGIN IMMEDIATE"))
         return error;
     // Another process may have created the schema while this one waited.
     int version = -1;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/system/Hive.h"
 #include "platform/system/Registry.h"
 #include "services/NuvRegValue.h"
 #include "support/ScratchDir.h"
@@ -24,6 +25,8 @@ namespace {
     THive::Release();  // the parent's connection is not ours
     TRegistry reg;
     bool ok = reg.OpenKey("\\Race", true);
+    if (!ok)
+        std::fprintf(stderr, "writer %s cannot open the key: %s\n", prefix.c_str(), THive::LastFailure().c_str());
     for (int i = 0; ok && i < count; ++i) {
         // A write refused because the other writer held the file past the
         // busy timeout (a starved machine) did not land and may be tried
