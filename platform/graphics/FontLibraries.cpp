@@ -144,6 +144,13 @@ void FcDefaultSubstitute(FcPattern* pattern)
         real(pattern);
 }
 
+void FcFini()
+{
+    NUV_FIND(Fontconfig, FcFini);
+    if (real)
+        real();
+}
+
 FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result)
 {
     NUV_FIND(Fontconfig, FcFontMatch);
