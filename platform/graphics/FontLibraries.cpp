@@ -1,11 +1,15 @@
-// FreeType and fontconfig, loaded when text is first drawn. Only the small
+// FreeType and fontconfig, loaded when text is first drawn and unloaded
+// when the font cache has let everything of theirs go. Only the small
 // windows draw text, so the program does not link the two libraries (seven
-// with what they bring: expat, libpng, zlib, brotli): every start would map
-// and relocate them for a window that may never show. The functions the
-// program calls are defined here with the libraries' own signatures and
-// forward to them once loaded. A library that cannot be loaded leaves
-// every call failing the way the library reports failure, and text
-// undrawn.
+// with what they bring: libpng, zlib, brotli): every start would map and
+// relocate them, and a finished game would keep them, for windows that are
+// seldom shown. The functions the program calls are defined here with the
+// libraries' own signatures and forward to them, loading them first when
+// needed. A library that cannot be loaded leaves every call failing the
+// way the library reports failure, and text undrawn. Fonts are drawn on
+// the loop's thread only.
+#include "platform/graphics/FontLibraries.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -19,41 +23,61 @@ namespace {
 
 class TSharedLibrary {
 public:
-    explicit TSharedLibrary(const char* soname) : FHandle(dlopen(soname, RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!FHandle)
-            std::fprintf(stderr, "NUVBRK: no text can be drawn: %s\n", dlerror());
-    }
+    explicit TSharedLibrary(const char* soname) : FName(soname) {}
     template <typename F>
-    F* Find(const char* name) const
+    F* Find(const char* name)
     {
+        if (!FHandle && !FFailed) {
+            FHandle = dlopen(FName, RTLD_NOW | RTLD_LOCAL);
+            if (!FHandle) {
+                FFailed = true;
+                std::fprintf(stderr, "NUVBRK: no text can be drawn: %s\n", dlerror());
+            }
+        }
         return FHandle ? reinterpret_cast<F*>(dlsym(FHandle, name)) : nullptr;
+    }
+    void Unload()
+    {
+        if (FHandle)
+            dlclose(FHandle);
+        FHandle = nullptr;
     }
 
 private:
-    void* FHandle;  // kept for the program's life: pointers into it stay valid
+    const char* FName;
+    void* FHandle = nullptr;
+    bool FFailed = false;  // said once; not tried again
 };
 
-const TSharedLibrary& FreeType()
+TSharedLibrary& FreeType()
 {
-    static const TSharedLibrary library("libfreetype.so.6");
+    static TSharedLibrary library("libfreetype.so.6");
     return library;
 }
 
-const TSharedLibrary& Fontconfig()
+TSharedLibrary& Fontconfig()
 {
-    static const TSharedLibrary library("libfontconfig.so.1");
+    static TSharedLibrary library("libfontconfig.so.1");
     return library;
 }
 
 }  // namespace
+
+void UnloadFontLibraries()
+{
+    Fontconfig().Unload();  // it uses FreeType
+    FreeType().Unload();
+}
+
 }  // namespace nuv
 
 using nuv::Fontconfig;
 using nuv::FreeType;
 
-// Each forwarder finds its function once; a missing one answers as failure.
-#define NUV_FIND(library, name) static auto* const real = library().Find<decltype(name)>(#name)
+// Each forwarder looks its function up at every call (a hash lookup, next to
+// nothing beside rendering a glyph), since the library may have been
+// unloaded and loaded again meanwhile; a missing one answers as failure.
+#define NUV_FIND(library, name) auto* const real = library().Find<decltype(name)>(#name)
 
 extern "C" {
 
