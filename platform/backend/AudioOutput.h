@@ -1,6 +1,7 @@
 #pragma once
 // The audio device behind sndPlaySoundA: one voice that plays clips, sounds
-// converted once to the device's format. A new clip replaces the one
+// converted once to the device's format (an output that closes its idle
+// device may let its converted clips go with it). A new clip replaces the one
 // playing. Each backend owns one; it opens its device on the first clip.
 #include <cstdint>
 #include <memory>

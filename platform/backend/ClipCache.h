@@ -26,6 +26,7 @@ public:
     bool Find(const TKey& key, std::shared_ptr<const TAudioClip>& clip);
     void Add(const TKey& key, std::shared_ptr<const TAudioClip> clip);
     size_t Count() const { return FEntries.size(); }
+    void Clear() { FEntries.clear(); }
 
     static constexpr size_t kMaxEntries = 16;
     static constexpr size_t kMaxBytes = 8u << 20;

@@ -154,17 +154,24 @@ int TSdlAudio::ClampWait(int timeoutMs)
 void TSdlAudio::CloseIfIdle()
 {
     const int64_t now = GetTickCount64();
-    std::lock_guard lock(FLock);
-    if (!FWanted || now < FQuietAt + kCloseAfterMs)
-        return;
-    // Still sounding (the device opened late, or lags the clock): look again soon.
-    if (FClip && FPosition < FClip->Samples.size()) {
-        FQuietAt = now;
-        return;
+    {
+        std::lock_guard lock(FLock);
+        if (!FUnavailable) {
+            if (!FWanted || now < FQuietAt + kCloseAfterMs)
+                return;
+            // Still sounding (the device opened late, or lags the clock): look again soon.
+            if (FClip && FPosition < FClip->Samples.size()) {
+                FQuietAt = now;
+                return;
+            }
+            FClip.reset();
+            FWanted = false;
+            FChanged.notify_all();
+        }
     }
-    FClip.reset();
-    FWanted = false;
-    FChanged.notify_all();
+    // The converted sounds go with the device (or at once, without one):
+    // the next sound is converted again, a second of it in 0.3 ms.
+    Clips().Clear();
 }
 
 }  // namespace nuv
