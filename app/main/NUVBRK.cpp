@@ -1,7 +1,5 @@
 // Program entry: the application object, the three windows in their order,
 // then the message loop until the main window closes.
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,6 +9,7 @@
 #include "app/UnitMain.h"
 #include "app/main/CreateBackend.h"
 #include "platform/forms/Application.h"
+#include "platform/rtl/Heap.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -40,15 +39,6 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
     }
     std::fprintf(stderr, "nuvbrikko: unknown option '%s' (try --help)\n", argv[1]);
     return 2;
-}
-
-// One heap for all threads (the audio and X threads allocate little), and
-// freed memory given back: pictures and buffers come and go with the windows.
-void TuneHeap()
-{
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/forms/HintWindow.h"
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Screen.h"
+#include "platform/rtl/Heap.h"
 #include "platform/rtl/VirtualKeys.h"
 
 namespace nuv {
@@ -99,6 +100,10 @@ void TApplication::FlushForms()
 void TApplication::HandleMessage()
 {
     FlushForms();
+    if (FGiveBackHeap) {
+        FGiveBackHeap = false;
+        GiveBackFreeHeap();
+    }
     TBackendEvent e;
     // One event an iteration, so a nested loop that ends sees no input meant for later.
     if (FBackend->NextEvent(e, TimeToNextTimer()))
@@ -258,7 +263,13 @@ void TApplication::ActivateHint(TPoint at, const std::string& text)
 
 void TApplication::FormWindowCreated(TForm* form) { FWindows[form->NativeWindow()] = form; }
 
-void TApplication::FormWindowDestroying(TForm* form) { FWindows.erase(form->NativeWindow()); }
+void TApplication::FormWindowDestroying(TForm* form)
+{
+    FWindows.erase(form->NativeWindow());
+    // The window's back buffer and pictures are freed next; their pages go
+    // back to the system at the loop's next turn.
+    FGiveBackHeap = true;
+}
 
 void TApplication::FormDestroying(TForm* form)
 {

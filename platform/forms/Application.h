@@ -88,6 +88,7 @@ private:
     std::vector<TForm*> FModal;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    bool FGiveBackHeap = false;  // a window closed since the last turn
     bool FShowHint = true;
     int FHintPause = 500;
 };
