@@ -33,6 +33,14 @@ void AddRect(TRectList& list, TRect r)
     }
     list.push_back(r);
 }
+
+void ReleaseDecodedTree(TControl* control)
+{
+    control->ReleaseDecoded();
+    if (auto* parent = dynamic_cast<TWinControl*>(control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            ReleaseDecodedTree(parent->Controls(i));
+}
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner)
@@ -175,9 +183,12 @@ void TForm::SetVisible(bool value)
         if (FWindow)
             Driver()->SetVisible(FWindow, false);
         // A window shown now and then (a dialog, a hint) gives its native
-        // window and back buffer back; its next Show makes and paints them anew.
-        if (Application && Application->MainForm() != this)
+        // window, back buffer and decoded pictures back; its next Show makes
+        // and paints them anew.
+        if (Application && Application->MainForm() != this) {
             DestroyNativeWindow();
+            ReleaseDecodedTree(this);
+        }
         return;
     }
     CreateNativeWindow();

@@ -216,6 +216,17 @@ void TJPEGImage::Compress()
         FData = EncodeJpeg(FBitmap->Pixels(), FQuality);
 }
 
+void TJPEGImage::ReleaseDecoded()
+{
+    // Pixels that came from elsewhere (an assigned bitmap) have no file yet.
+    if (FPending || FData.empty())
+        return;
+    FWidth = FBitmap->Width();
+    FHeight = FBitmap->Height();
+    FBitmap->Pixels() = TPixelBuffer{};
+    FPending = true;
+}
+
 void TJPEGImage::SaveToStream(TStream& stream)
 {
     Compress();

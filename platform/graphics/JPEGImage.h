@@ -3,7 +3,8 @@
 // writes those bytes back unchanged; a picture assigned from another graphic
 // is compressed on save with CompressionQuality and no chroma subsampling.
 // Reading checks the headers and keeps the file; the pixels are decoded when
-// first drawn or asked for, so looks never shown cost neither time nor memory.
+// first drawn or asked for, so looks never shown cost neither time nor memory,
+// and ReleaseDecoded gives them back until the next draw.
 // A corrupt file raises EInvalidGraphic: a bad header when read, bad data
 // when decoded; no pixels of a picture that failed to decode are ever shown.
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     bool Decoded() const { return !FPending; }
     // Compresses the pixels now if there is no file yet.
     void Compress();
+    // Drops the decoded pixels when the file is kept to decode them from.
+    void ReleaseDecoded() override;
 
 private:
     void Decode() const;

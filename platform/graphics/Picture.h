@@ -20,6 +20,12 @@ public:
     int Width() const { return FGraphic ? FGraphic->Width() : 0; }
     int Height() const { return FGraphic ? FGraphic->Height() : 0; }
     bool Empty() const { return Width() == 0; }
+    // See TGraphic::ReleaseDecoded.
+    void ReleaseDecoded()
+    {
+        if (FGraphic)
+            FGraphic->ReleaseDecoded();
+    }
 
     // Copies another picture's graphic, or a graphic (null empties).
     void Assign(const TPersistent* Source) override;
