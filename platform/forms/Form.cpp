@@ -4,6 +4,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Mouse.h"
+#include "platform/graphics/FontCache.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -58,6 +59,7 @@ TForm::~TForm()
         Mouse->ControlDestroying(this);
     if (Application)
         Application->FormDestroying(this);
+    LetFontsGo();
     DestroyNativeWindow();
 }
 
@@ -178,6 +180,7 @@ void TForm::SetVisible(bool value)
     if (!value) {
         DoHide();
         TControl::SetVisible(false);
+        LetFontsGo();
         if (Mouse)
             Mouse->FormHidden(this);
         if (FWindow)
@@ -208,6 +211,22 @@ void TForm::SetVisible(bool value)
             Driver()->Focus(FWindow);
         Expose();
     }
+}
+
+void TForm::TextShown()
+{
+    if (FShowsText)
+        return;
+    FShowsText = true;
+    AddFontUser();
+}
+
+void TForm::LetFontsGo()
+{
+    if (!FShowsText)
+        return;
+    FShowsText = false;
+    RemoveFontUser();
 }
 
 void TForm::FocusFirst()
@@ -354,7 +373,7 @@ void TForm::PaintWindow(TCanvas* canvas)
 void TForm::PaintFrameRect(const TRect& rect)
 {
     if (!FFrameCanvas)
-        FFrameCanvas = std::make_unique<TControlCanvas>();
+        FFrameCanvas = std::make_unique<TControlCanvas>(*this);
     TRectList clip{rect};
     if (HasRegion())
         clip = IntersectRects(clip, RegionRects());
