@@ -192,16 +192,18 @@ void TJPEGImage::LoadFromStream(TStream& stream)
     int64_t left = stream.Size() - stream.Position();
     std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(left, 0)));
     stream.ReadBuffer(bytes.data(), int64_t(bytes.size()));
-    LoadFromBytes(bytes.data(), bytes.size());
+    TakeFile(std::move(bytes));
 }
 
-void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
+void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size) { TakeFile(std::vector<uint8_t>(data, data + size)); }
+
+void TJPEGImage::TakeFile(std::vector<uint8_t> file)
 {
     int width = 0;
     int height = 0;
     bool grayscale = false;
-    ReadJpegHeader(data, size, width, height, grayscale);
-    FData.assign(data, data + size);
+    ReadJpegHeader(file.data(), file.size(), width, height, grayscale);
+    FData = std::move(file);
     FBitmap->Pixels() = TPixelBuffer{};
     FWidth = width;
     FHeight = height;

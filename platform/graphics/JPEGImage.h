@@ -47,6 +47,8 @@ public:
 
 private:
     void Decode() const;
+    // Keeps file as the picture's once its headers are read.
+    void TakeFile(std::vector<uint8_t> file);
 
     std::unique_ptr<TBitmap> FBitmap;
     std::vector<uint8_t> FData;
