@@ -38,6 +38,10 @@ public:
     // EInvalidGraphic when the picture is first drawn (see TJPEGImage).
     void ReadData(TStream& stream);
     void WriteData(TStream& stream) const;
+    // Reads the stored form from memory that stays, unchanged, as long as
+    // the program runs (pictures bound into it): a JPEG refers to its file
+    // there instead of keeping a copy. Raises as ReadData does.
+    void ReadStoredData(const uint8_t* data, size_t size);
 
     std::function<void()> OnChange;
 
