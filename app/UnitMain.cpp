@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
@@ -29,13 +28,6 @@ const char* const kFigures[] = {
     "110011000", "110011000", "010111000", "010111000", "010111010", "101111000", "010010111",
     "100100111", "101101111", "110110111", "011011111", "000010000", "111010111",
 };
-
-std::unique_ptr<TPicture> AssetPicture(TAssetPicture which)
-{
-    auto picture = std::make_unique<TPicture>();
-    LoadAssetPicture(which, *picture);
-    return picture;
-}
 
 }  // namespace
 
@@ -79,13 +71,15 @@ void TFNUVBRK::CreateDesign()
     ImageNext->SetHint("Next figure");
     ImageNext->SetShowHint(true);
     ImageNext->SetParentShowHint(false);
-    ImageNext->SetPicture(AssetPicture(apNext).get());
+    // Pictures are read in place, as a design file's reader fills a
+    // property: no second copy is made and thrown away.
+    LoadAssetPicture(apNext, *ImageNext->Picture());
 
     ImageDisp = new TImage(this);
     ImageDisp->SetName("ImageDisp");
     ImageDisp->SetParent(this);
     ImageDisp->SetBounds(113, 49, 160, 320);
-    ImageDisp->SetPicture(AssetPicture(apDisplay).get());
+    LoadAssetPicture(apDisplay, *ImageDisp->Picture());
 
     CreateSkin();
 
@@ -100,8 +94,9 @@ void TFNUVBRK::CreateDesign()
 
     NuvBrikko = new TNuvBrikko(this);
     NuvBrikko->SetName("NuvBrikko");
-    NuvBrikko->SetBGImage(AssetPicture(apBoardBackground).get());
-    NuvBrikko->SetNextBGImage(AssetPicture(apNextBackground).get());
+    // The game has no display to paint yet, so there is nothing to repaint.
+    LoadAssetPicture(apBoardBackground, *NuvBrikko->BGImage());
+    LoadAssetPicture(apNextBackground, *NuvBrikko->NextBGImage());
     NuvBrikko->SetOnLieDown(TSimpleProcedure(this, &TFNUVBRK::NuvBrikkoLieDown));
     NuvBrikko->SetOnClearLine(TClearLineProcedure(this, &TFNUVBRK::NuvBrikkoClearLine));
     NuvBrikko->SetOnOverflow(TSimpleProcedure(this, &TFNUVBRK::NuvBrikkoOverflow));

@@ -34,8 +34,9 @@ const char* AssetImageListName(TAssetImageList which) { return which == alBoxes 
 
 void LoadAssetPicture(TAssetPicture which, TPicture& picture)
 {
-    TMemoryStream stream = StreamOf(StoredAsset(AssetPictureName(which)));
-    picture.ReadData(stream);
+    // Bound into the program, a JPEG's file is referred to where it lies.
+    const TStoredAsset& asset = StoredAsset(AssetPictureName(which));
+    picture.ReadStoredData(asset.Data, asset.Size);
 }
 
 void LoadAssetImageList(TAssetImageList which, TImageList& list)

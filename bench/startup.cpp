@@ -1,6 +1,7 @@
 // Start-up work measured headless: building the three windows as the program
-// does before its first frame, and the first Show of a small window (its
-// native window, back buffer and skin made on the spot).
+// does before its first frame, the first Show of a small window (its native
+// window, back buffer and skin made on the spot) and a Show again (the skin
+// decoded and the fonts started again, as a hidden window gave them back).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "app/UnitMain.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/forms/Application.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/FontCache.h"
 
 namespace {
 
@@ -72,5 +75,22 @@ void ShowAgainOfHighScoreWindow(benchmark::State& state)
     }
 }
 BENCHMARK(ShowAgainOfHighScoreWindow)->Unit(benchmark::kMicrosecond);
+
+// A label's text with the font cache warm (0) and just released (1): the
+// files are known, so a restart is FreeType, the face and its glyphs.
+void TextAfterFontCacheRelease(benchmark::State& state)
+{
+    nuv::TBitmap bitmap(161, 21);
+    nuv::TCanvas* canvas = bitmap.Canvas();
+    canvas->Font()->SetName("MS Sans Serif");
+    canvas->Font()->SetHeight(-13);
+    canvas->TextOut(0, 0, "Ann Lee 0123");
+    for (auto _ : state) {
+        if (state.range(0))
+            nuv::ReleaseFontCache();
+        canvas->TextOut(0, 0, "Ann Lee 0123");
+    }
+}
+BENCHMARK(TextAfterFontCacheRelease)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -70,6 +70,13 @@ void TNuvImagePanel::Paint()
     canvas->Unlock();
 }
 
+void TNuvImagePanel::ReleaseDecoded()
+{
+    for (TPicture* picture : {FImageNormal.get(), FImagePress.get(), FImageActive.get(), FImageIdle.get(),
+                              FImageDisable.get()})
+        picture->ReleaseDecoded();
+}
+
 // ---- TNuvImageButton ----
 
 TNuvImageButton::TNuvImageButton(TComponent* AOwner)

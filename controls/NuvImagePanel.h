@@ -40,6 +40,7 @@ public:
     TPicture* StatePicture(TButtonState state) const;
 
     void Paint() override;
+    void ReleaseDecoded() override;
 
 private:
     void SetImage(TPicture& image, const TPicture* value);
@@ -101,6 +102,7 @@ public:
     void WMMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void WMMouseMove(TShiftState shift, int x, int y) override;
     void WMMove() override { Paint(); }
+    void ReleaseDecoded() override { FGlassCanvas->BackGround()->ReleaseDecoded(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

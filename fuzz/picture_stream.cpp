@@ -1,5 +1,5 @@
-// Fuzzes the picture stream form (class name, length, file) and both
-// picture readers behind it.
+// Fuzzes the picture stream form (class name, length, file), read from a
+// stream and in place, and both picture readers behind it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,13 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nuv::TMemoryStream stream(std::vector<uint8_t>(data, data + size));
-    nuv::TPicture picture;
-    try {
-        picture.ReadData(stream);
-        nuv::TMemoryStream out;
-        picture.WriteData(out);
-        picture.Bitmap();  // decodes what reading only checked
-    } catch (const nuv::Exception&) {
+    for (bool stored : {false, true}) {
+        nuv::TPicture picture;
+        try {
+            stored ? picture.ReadStoredData(data, size) : picture.ReadData(stream);
+            nuv::TMemoryStream out;
+            picture.WriteData(out);
+            picture.Bitmap();  // decodes what reading only checked
+        } catch (const nuv::Exception&) {
+        }
     }
     return 0;
 }

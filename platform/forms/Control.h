@@ -90,6 +90,9 @@ public:
     // Paints the control now.
     virtual void Repaint();
     void Refresh() { Repaint(); }
+    // Its window was hidden: gives back pixels its pictures can decode
+    // again when next painted.
+    virtual void ReleaseDecoded() {}
 
     const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
     void SetOnMouseDown(TMouseEvent value) { FOnMouseDown = std::move(value); }

@@ -4,7 +4,7 @@
 
 namespace nuv {
 
-TControlCanvas::TControlCanvas() { SetHandle(&FDC); }
+TControlCanvas::TControlCanvas(const TControl& control) : FControl(control) { SetHandle(&FDC); }
 
 void TControlCanvas::Prepare(HBITMAP bitmap, TPoint origin, const TRectList& clip)
 {
@@ -23,13 +23,19 @@ void TControlCanvas::PrepareDirect(TControl& control)
     Font()->Assign(control.Font());
 }
 
-void TControlCanvas::PresentDrawingOf(const TControl& control, const bool& painting)
+void TControlCanvas::PresentDrawingOf(const bool& painting)
 {
-    OnChange = [&control, &painting] {
+    OnChange = [&control = FControl, &painting] {
         if (!painting)
             if (TForm* form = control.ParentForm())
                 form->PresentRect(BoundingRect(IntersectRects(control.VisibleArea(), control.WindowRect())));
     };
+}
+
+void TControlCanvas::TextDrawn()
+{
+    if (TForm* form = FControl.ParentForm())
+        form->TextShown();
 }
 
 }  // namespace nuv

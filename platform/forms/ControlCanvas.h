@@ -10,16 +10,22 @@ class TControl;
 
 class TControlCanvas : public TCanvas {
 public:
-    TControlCanvas();
+    // A canvas for control's drawing (a form's canvas for its frame).
+    explicit TControlCanvas(const TControl& control);
     // Targets bitmap (may be null) at origin, clipped to clip (window coordinates).
     void Prepare(HBITMAP bitmap, TPoint origin, const TRectList& clip);
     // Outside the paint cycle: targets what of control can be seen now,
     // with the control's font.
     void PrepareDirect(TControl& control);
     // Drawing done while painting is false shows at the next flush.
-    void PresentDrawingOf(const TControl& control, const bool& painting);
+    void PresentDrawingOf(const bool& painting);
+
+protected:
+    // Text on a window keeps the fonts loaded while the window shows.
+    void TextDrawn() override;
 
 private:
+    const TControl& FControl;
     TDeviceContext FDC;
 };
 

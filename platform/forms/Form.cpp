@@ -4,6 +4,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Mouse.h"
+#include "platform/graphics/FontCache.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -33,6 +34,14 @@ void AddRect(TRectList& list, TRect r)
     }
     list.push_back(r);
 }
+
+void ReleaseDecodedTree(TControl* control)
+{
+    control->ReleaseDecoded();
+    if (auto* parent = dynamic_cast<TWinControl*>(control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            ReleaseDecodedTree(parent->Controls(i));
+}
 }  // namespace
 
 TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner)
@@ -50,6 +59,7 @@ TForm::~TForm()
         Mouse->ControlDestroying(this);
     if (Application)
         Application->FormDestroying(this);
+    LetFontsGo();
     DestroyNativeWindow();
 }
 
@@ -177,14 +187,18 @@ void TForm::SetVisible(bool value)
     if (!value) {
         DoHide();
         TControl::SetVisible(false);
+        LetFontsGo();
         if (Mouse)
             Mouse->FormHidden(this);
         if (FWindow)
             Driver()->SetVisible(FWindow, false);
         // A window shown now and then (a dialog, a hint) gives its native
-        // window and back buffer back; its next Show makes and paints them anew.
-        if (Application && Application->MainForm() != this)
+        // window, back buffer and decoded pictures back; its next Show makes
+        // and paints them anew.
+        if (Application && Application->MainForm() != this) {
             DestroyNativeWindow();
+            ReleaseDecodedTree(this);
+        }
         return;
     }
     // The first frame is painted before the native window is asked for: a
@@ -207,6 +221,22 @@ void TForm::SetVisible(bool value)
             Driver()->Focus(FWindow);
         Expose();
     }
+}
+
+void TForm::TextShown()
+{
+    if (FShowsText)
+        return;
+    FShowsText = true;
+    AddFontUser();
+}
+
+void TForm::LetFontsGo()
+{
+    if (!FShowsText)
+        return;
+    FShowsText = false;
+    RemoveFontUser();
 }
 
 void TForm::FocusFirst()
@@ -353,7 +383,7 @@ void TForm::PaintWindow(TCanvas* canvas)
 void TForm::PaintFrameRect(const TRect& rect)
 {
     if (!FFrameCanvas)
-        FFrameCanvas = std::make_unique<TControlCanvas>();
+        FFrameCanvas = std::make_unique<TControlCanvas>(*this);
     TRectList clip{rect};
     if (HasRegion())
         clip = IntersectRects(clip, RegionRects());

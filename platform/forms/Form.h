@@ -78,6 +78,9 @@ public:
     void Expose();
     // Told before a control on this form goes away.
     void ControlDestroying(TControl* control);
+    // Told when text was drawn on the window: it holds the fonts until hidden,
+    // and the last window to let them go releases the font cache.
+    void TextShown();
     // Mouse on the frame (window coordinates, pointer in screen coordinates).
     void NCMouseDown(TPoint p, TPoint screen);
     void NCMouseMove(TPoint screen);
@@ -103,6 +106,7 @@ private:
     void PaintFrameRect(const TRect& rect);
     TRect CloseBoxRect() const;
     void FocusFirst();
+    void LetFontsGo();
 
     std::string FCaption;
     TPosition FPosition = poDesigned;
@@ -123,6 +127,7 @@ private:
     unsigned FSizeEdges = 0;
     TPixelBuffer FIcon;
     bool FInCloseBox = false;
+    bool FShowsText = false;
     TNotifyEvent FOnShow;
     TNotifyEvent FOnHide;
     TCloseQueryEvent FOnCloseQuery;

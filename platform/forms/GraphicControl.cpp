@@ -6,9 +6,9 @@
 namespace nuv {
 
 TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>())
+    : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(*this))
 {
-    FCanvas->PresentDrawingOf(*this, FPainting);
+    FCanvas->PresentDrawingOf(FPainting);
 }
 
 TGraphicControl::~TGraphicControl() = default;

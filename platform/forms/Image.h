@@ -17,6 +17,7 @@ public:
     // Draws on the picture (made a bitmap of the control's size when empty).
     TCanvas* Canvas();
     void Paint() override;
+    void ReleaseDecoded() override { FPicture->ReleaseDecoded(); }
 
 private:
     std::unique_ptr<TPicture> FPicture;

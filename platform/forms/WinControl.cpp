@@ -84,8 +84,8 @@ void TWinControl::WMChar(const std::string& ch)
 TControlCanvas* TWinControl::ControlCanvas()
 {
     if (!FCanvas) {
-        FCanvas = std::make_unique<TControlCanvas>();
-        FCanvas->PresentDrawingOf(*this, FPainting);
+        FCanvas = std::make_unique<TControlCanvas>(*this);
+        FCanvas->PresentDrawingOf(FPainting);
     }
     return FCanvas.get();
 }

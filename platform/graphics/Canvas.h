@@ -97,6 +97,10 @@ public:
     std::function<void()> OnChange;
     void Changed();
 
+protected:
+    // Told after text was drawn on the target.
+    virtual void TextDrawn() {}
+
 private:
     // One access to a rectangle of the context's bitmap, in its own
     // coordinates (see TBitmapObject::BeginDraw).

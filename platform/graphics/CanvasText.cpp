@@ -96,6 +96,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
             target->TextRuns.erase(target->TextRuns.begin());
         target->TextRuns.push_back(std::move(run));
     }
+    TextDrawn();
     Changed();
 }
 

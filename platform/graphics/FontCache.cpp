@@ -47,15 +47,30 @@ std::string MatchFile(const std::string& family, unsigned style)
     return file;
 }
 
+using TFaceKey = std::tuple<std::string, int, unsigned>;
+using TFileKey = std::pair<std::string, unsigned>;
+
+struct TFontState {
+    FT_Library Library = nullptr;
+    bool FontconfigStarted = false;
+    std::map<TFaceKey, std::unique_ptr<TFontFace>> Faces;
+    // Survives a release: the next start opens these files without fontconfig.
+    std::map<TFileKey, std::string> Files;
+    int Users = 0;
+};
+
+TFontState& State()
+{
+    static TFontState state;
+    return state;
+}
+
 FT_Library Library()
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0)
-            lib = nullptr;
-        return lib;
-    }();
-    return library;
+    TFontState& state = State();
+    if (!state.Library && FT_Init_FreeType(&state.Library) != 0)
+        state.Library = nullptr;
+    return state.Library;
 }
 
 class TFreeTypeFace : public TFontFace {
@@ -140,23 +155,52 @@ int PixelSize(int height)
 
 TFontFace* FontFaceFor(const TFont& font)
 {
-    using Key = std::tuple<std::string, int, unsigned>;
-    static std::map<Key, std::unique_ptr<TFontFace>> faces;
-    static std::map<std::pair<std::string, unsigned>, std::string> files;
-    Key key{font.Name(), font.Height(), font.Style() & (fsBold | fsItalic)};
-    auto it = faces.find(key);
-    if (it != faces.end())
+    TFontState& state = State();
+    TFaceKey key{font.Name(), font.Height(), font.Style() & (fsBold | fsItalic)};
+    auto it = state.Faces.find(key);
+    if (it != state.Faces.end())
         return it->second.get();
-    auto& file = files[{font.Name(), std::get<2>(key)}];
-    if (file.empty())
+    auto& file = state.Files[{font.Name(), std::get<2>(key)}];
+    if (file.empty()) {
+        state.FontconfigStarted = true;
         file = MatchFile(FamilyFor(font.Name()), std::get<2>(key));
+    }
     std::unique_ptr<TFontFace> face;
     FT_Face ftFace = nullptr;
     if (Library() && !file.empty() && FT_New_Face(Library(), file.c_str(), 0, &ftFace) == 0)
         face = std::make_unique<TFreeTypeFace>(ftFace, PixelSize(font.Height()));
     else
         face = std::make_unique<TBoxFace>(PixelSize(font.Height()));
-    return (faces[key] = std::move(face)).get();
+    return (state.Faces[key] = std::move(face)).get();
+}
+
+void AddFontUser() { ++State().Users; }
+
+void RemoveFontUser()
+{
+    TFontState& state = State();
+    if (state.Users > 0 && --state.Users == 0)
+        ReleaseFontCache();
+}
+
+void ReleaseFontCache()
+{
+    TFontState& state = State();
+    state.Faces.clear();  // each face before the library that made it
+    if (state.Library)
+        FT_Done_FreeType(state.Library);
+    state.Library = nullptr;
+    // No pattern or font set of fontconfig's outlives MatchFile, so all of its
+    // configuration and cache files can go.
+    if (state.FontconfigStarted)
+        FcFini();
+    state.FontconfigStarted = false;
+}
+
+bool FontCacheLoaded()
+{
+    const TFontState& state = State();
+    return !state.Faces.empty() || state.Library || state.FontconfigStarted;
 }
 
 char32_t NextCodePoint(const std::string& text, size_t& pos)

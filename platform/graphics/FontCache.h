@@ -1,7 +1,10 @@
 #pragma once
 // Faces and rendered glyphs for canvas text. A font (name, height, style)
 // is resolved once through fontconfig; the designs' "MS Sans Serif" and
-// friends map to DejaVu Sans. Glyphs are rendered once and kept.
+// friends map to DejaVu Sans. Glyphs are rendered once and kept while the
+// cache has users; when the last lets go, faces, glyphs and the font
+// libraries' state are given back, and the next text starts them again
+// from the files resolved before.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +32,18 @@ public:
 };
 
 // The face for font; never null (a built-in fallback draws boxes if no font file loads).
+// It lives until the font cache is released.
 TFontFace* FontFaceFor(const TFont& font);
+
+// Users of the fonts (windows showing text). Removing the last one
+// releases the font cache.
+void AddFontUser();
+void RemoveFontUser();
+// Gives back every face and glyph, FreeType and fontconfig's configuration
+// and caches; only the names of the font files found are kept.
+void ReleaseFontCache();
+// True while faces or the font libraries are loaded.
+bool FontCacheLoaded();
 
 // Decodes one UTF-8 character at pos, moving pos past it; bad bytes give U+FFFD.
 char32_t NextCodePoint(const std::string& text, size_t& pos);

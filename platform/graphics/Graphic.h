@@ -23,6 +23,9 @@ public:
     virtual void SaveToStream(TStream& stream) = 0;
     // The stored class name ("TBitmap", "TJPEGImage").
     virtual const char* ClassName() const = 0;
+    // Gives back pixels the graphic can make again from what it keeps (a
+    // JPEG's file); the next draw makes them anew. Others keep theirs.
+    virtual void ReleaseDecoded() {}
 
     std::function<void()> OnChange;
 

@@ -167,7 +167,7 @@ void TJPEGImage::Decode() const
         return;
     TPixelBuffer pixels;
     bool grayscale = false;
-    DecodeJpeg(FData.data(), FData.size(), pixels, grayscale);
+    DecodeJpeg(FFile, FFileSize, pixels, grayscale);
     FBitmap->Pixels() = std::move(pixels);
     FPending = false;
 }
@@ -192,16 +192,29 @@ void TJPEGImage::LoadFromStream(TStream& stream)
     int64_t left = stream.Size() - stream.Position();
     std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(left, 0)));
     stream.ReadBuffer(bytes.data(), int64_t(bytes.size()));
-    LoadFromBytes(bytes.data(), bytes.size());
+    TakeFile(std::move(bytes));
 }
 
-void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
+void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size) { TakeFile(std::vector<uint8_t>(data, data + size)); }
+
+void TJPEGImage::ReferBytes(const uint8_t* data, size_t size) { Adopt(data, size, {}); }
+
+void TJPEGImage::TakeFile(std::vector<uint8_t> file)
+{
+    const uint8_t* data = file.data();
+    size_t size = file.size();
+    Adopt(data, size, std::move(file));
+}
+
+void TJPEGImage::Adopt(const uint8_t* data, size_t size, std::vector<uint8_t> owned)
 {
     int width = 0;
     int height = 0;
     bool grayscale = false;
     ReadJpegHeader(data, size, width, height, grayscale);
-    FData.assign(data, data + size);
+    FOwned = std::move(owned);  // a moved vector keeps its bytes where data points
+    FFile = data;
+    FFileSize = size;
     FBitmap->Pixels() = TPixelBuffer{};
     FWidth = width;
     FHeight = height;
@@ -212,14 +225,32 @@ void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size)
 
 void TJPEGImage::Compress()
 {
-    if (FData.empty() && !FBitmap->Empty())
-        FData = EncodeJpeg(FBitmap->Pixels(), FQuality);
+    if (FFileSize == 0 && !FBitmap->Empty())
+        OwnFile(EncodeJpeg(FBitmap->Pixels(), FQuality));
+}
+
+void TJPEGImage::OwnFile(std::vector<uint8_t> file)
+{
+    FOwned = std::move(file);
+    FFile = FOwned.data();
+    FFileSize = FOwned.size();
+}
+
+void TJPEGImage::ReleaseDecoded()
+{
+    // Pixels that came from elsewhere (an assigned bitmap) have no file yet.
+    if (FPending || FFileSize == 0)
+        return;
+    FWidth = FBitmap->Width();
+    FHeight = FBitmap->Height();
+    FBitmap->Pixels() = TPixelBuffer{};
+    FPending = true;
 }
 
 void TJPEGImage::SaveToStream(TStream& stream)
 {
     Compress();
-    stream.WriteBuffer(FData.data(), int64_t(FData.size()));
+    stream.WriteBuffer(FFile, int64_t(FFileSize));
 }
 
 void TJPEGImage::SetCompressionQuality(int value) { FQuality = std::clamp(value, 1, 100); }
@@ -232,7 +263,14 @@ void TJPEGImage::Assign(const TPersistent* Source)
         FPending = jpeg->FPending;
         FWidth = jpeg->FWidth;
         FHeight = jpeg->FHeight;
-        FData = jpeg->FData;
+        // A file referred to is referred to again; one of its own is copied.
+        if (jpeg->FOwned.empty()) {
+            FOwned.clear();
+            FFile = jpeg->FFile;
+            FFileSize = jpeg->FFileSize;
+        } else {
+            OwnFile(jpeg->FOwned);
+        }
         FQuality = jpeg->FQuality;
         FGrayscale = jpeg->FGrayscale;
         Changed();
@@ -241,7 +279,7 @@ void TJPEGImage::Assign(const TPersistent* Source)
     if (dynamic_cast<const TGraphic*>(Source)) {
         FBitmap->Assign(Source);
         FPending = false;
-        FData.clear();
+        OwnFile({});
         FGrayscale = false;
         Changed();
         return;

@@ -1,9 +1,11 @@
 #pragma once
-// TJPEGImage: a JPEG picture. It keeps the file it was read from, so saving
-// writes those bytes back unchanged; a picture assigned from another graphic
+// TJPEGImage: a JPEG picture. It keeps the file it was read from (or refers to
+// it, for a file bound into the program), so saving writes those bytes back
+// unchanged; a picture assigned from another graphic
 // is compressed on save with CompressionQuality and no chroma subsampling.
 // Reading checks the headers and keeps the file; the pixels are decoded when
-// first drawn or asked for, so looks never shown cost neither time nor memory.
+// first drawn or asked for, so looks never shown cost neither time nor memory,
+// and ReleaseDecoded gives them back until the next draw.
 // A corrupt file raises EInvalidGraphic: a bad header when read, bad data
 // when decoded; no pixels of a picture that failed to decode are ever shown.
 #include <cstdint>
@@ -30,6 +32,10 @@ public:
 
     // Reads a JPEG file held in memory.
     void LoadFromBytes(const uint8_t* data, size_t size);
+    // Reads a JPEG file that stays in memory, unchanged, as long as the
+    // program runs (a file bound into it): the image refers to it instead
+    // of keeping a copy.
+    void ReferBytes(const uint8_t* data, size_t size);
     // 1..100; a change takes effect at the next compression.
     int CompressionQuality() const { return FQuality; }
     void SetCompressionQuality(int value);
@@ -41,13 +47,24 @@ public:
     bool Decoded() const { return !FPending; }
     // Compresses the pixels now if there is no file yet.
     void Compress();
+    // Drops the decoded pixels when the file is kept to decode them from.
+    void ReleaseDecoded() override;
 
 private:
     void Decode() const;
+    // Keeps file as the picture's once its headers are read.
+    void TakeFile(std::vector<uint8_t> file);
+    // Takes a file once its headers are read: owned holds its bytes, or is
+    // empty when they are referred to. Its pixels wait to be decoded.
+    void Adopt(const uint8_t* data, size_t size, std::vector<uint8_t> owned);
+    void OwnFile(std::vector<uint8_t> file);
 
     std::unique_ptr<TBitmap> FBitmap;
-    std::vector<uint8_t> FData;
-    // FData's pixels are not in FBitmap yet; FWidth and FHeight are the header's.
+    // The file: FOwned's bytes, or bytes that outlive the image (ReferBytes).
+    const uint8_t* FFile = nullptr;
+    size_t FFileSize = 0;
+    std::vector<uint8_t> FOwned;
+    // The file's pixels are not in FBitmap yet; FWidth and FHeight are the header's.
     mutable bool FPending = false;
     int FWidth = 0;
     int FHeight = 0;

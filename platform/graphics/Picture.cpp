@@ -1,6 +1,9 @@
 #include "platform/graphics/Picture.h"
 
+#include <algorithm>
+
 #include "platform/graphics/GraphicClasses.h"
+#include "platform/graphics/JPEGImage.h"
 #include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/SysUtils.h"
@@ -59,28 +62,61 @@ void TPicture::Assign(const TPersistent* Source)
     SetGraphic(std::move(copy));
 }
 
-void TPicture::ReadData(TStream& stream)
+namespace {
+
+// The stored form's head: a new graphic of the stored class (null for an
+// empty picture) and its file's size, which must fit before end.
+std::unique_ptr<TGraphic> ReadHead(TStream& stream, int64_t end, uint32_t& size)
 {
     uint8_t nameLength = 0;
     stream.ReadBuffer(&nameLength, 1);
-    if (nameLength == 0) {
-        SetGraphic(nullptr);
-        return;
-    }
+    if (nameLength == 0)
+        return nullptr;
     std::string className(nameLength, '\0');
     stream.ReadBuffer(className.data(), nameLength);
     std::unique_ptr<TGraphic> graphic = NewGraphicOfClass(className);
     uint8_t sizeBytes[4];
     stream.ReadBuffer(sizeBytes, 4);
-    uint32_t size = GetLE<uint32_t>(sizeBytes);
-    if (size > stream.Size() - stream.Position())
+    size = GetLE<uint32_t>(sizeBytes);
+    if (size > end - stream.Position())
         throw EInvalidGraphic("Picture data ends early");
-    // The graphic reads its file from a copy of exactly its own bytes, so it
-    // can neither run past them nor leave the stream short of them.
-    std::vector<uint8_t> file(size);
-    stream.ReadBuffer(file.data(), size);
+    return graphic;
+}
+
+// The graphic reads its file from a copy of exactly its own bytes, so it can
+// neither run past them nor leave the stream short of them.
+void LoadFile(TGraphic& graphic, std::vector<uint8_t> file)
+{
     TMemoryStream fileStream(std::move(file));
-    graphic->LoadFromStream(fileStream);
+    graphic.LoadFromStream(fileStream);
+}
+
+}  // namespace
+
+void TPicture::ReadData(TStream& stream)
+{
+    uint32_t size = 0;
+    std::unique_ptr<TGraphic> graphic = ReadHead(stream, stream.Size(), size);
+    if (graphic) {
+        std::vector<uint8_t> file(size);
+        stream.ReadBuffer(file.data(), size);
+        LoadFile(*graphic, std::move(file));
+    }
+    SetGraphic(std::move(graphic));
+}
+
+void TPicture::ReadStoredData(const uint8_t* data, size_t size)
+{
+    // The head is at most a length byte, a 255-byte name and the size.
+    constexpr size_t kMaxHead = 1 + 255 + 4;
+    TMemoryStream head(std::vector<uint8_t>(data, data + std::min(size, kMaxHead)));
+    uint32_t fileSize = 0;
+    std::unique_ptr<TGraphic> graphic = ReadHead(head, int64_t(size), fileSize);
+    const uint8_t* file = data + head.Position();
+    if (auto* jpeg = dynamic_cast<TJPEGImage*>(graphic.get()))
+        jpeg->ReferBytes(file, fileSize);
+    else if (graphic)
+        LoadFile(*graphic, std::vector<uint8_t>(file, file + fileSize));
     SetGraphic(std::move(graphic));
 }
 

@@ -20,6 +20,12 @@ public:
     int Width() const { return FGraphic ? FGraphic->Width() : 0; }
     int Height() const { return FGraphic ? FGraphic->Height() : 0; }
     bool Empty() const { return Width() == 0; }
+    // See TGraphic::ReleaseDecoded.
+    void ReleaseDecoded()
+    {
+        if (FGraphic)
+            FGraphic->ReleaseDecoded();
+    }
 
     // Copies another picture's graphic, or a graphic (null empties).
     void Assign(const TPersistent* Source) override;
@@ -32,6 +38,10 @@ public:
     // EInvalidGraphic when the picture is first drawn (see TJPEGImage).
     void ReadData(TStream& stream);
     void WriteData(TStream& stream) const;
+    // Reads the stored form from memory that stays, unchanged, as long as
+    // the program runs (pictures bound into it): a JPEG refers to its file
+    // there instead of keeping a copy. Raises as ReadData does.
+    void ReadStoredData(const uint8_t* data, size_t size);
 
     std::function<void()> OnChange;
 

@@ -13,6 +13,7 @@
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
 #include "platform/classes/Timer.h"
+#include "platform/graphics/JPEGImage.h"
 #include "platform/rtl/VirtualKeys.h"
 #include "platform/system/Hive.h"
 #include "support/FormsFixture.h"
@@ -175,6 +176,43 @@ TEST_F(GameOverTest, TheHighScoreWindowClosesOnEnterSpaceOrEsc)
         EXPECT_TRUE(closed) << "key " << key;
         steps.clear();
     }
+}
+
+// A closed small window keeps its skins' files only; shown again, it looks
+// as it did. The main window, still shown, keeps its decoded skin.
+TEST_F(GameOverTest, ClosedWindowsGiveTheirDecodedSkinsBackAndLookTheSameWhenShownAgain)
+{
+    static auto decoded = [](const TPicture* picture) {
+        auto* jpeg = dynamic_cast<const TJPEGImage*>(picture->Graphic());
+        return jpeg && jpeg->Decoded();
+    };
+    auto anyLookDecoded = [&](const TNuvImagePanel* panel) {
+        for (TButtonState state : {bskNone, bskPress, bskActive, bskDisable, bskIdle})
+            if (decoded(panel->StatePicture(state)))
+                return true;
+        return false;
+    };
+    std::vector<std::vector<TPixel>> looks;
+    FNUVBRK->NuvRegValueScores->SetData(Variant(-3));
+    for (int game = 0; game < 2; ++game) {
+        if (game == 0)
+            steps.push_back([](TForm*) {
+                EXPECT_TRUE(decoded(FHighScore->NuvImagePanelName->ImageNormal()));
+                FHighScore->EditName->SetText("Ann Lee");
+                FHighScore->NuvImageButtonOkClick(nullptr);
+            });
+        steps.push_back([&](TForm* modal) {
+            EXPECT_TRUE(decoded(FHighScoreNum->NuvImagePanelHS->ImageNormal()));
+            looks.push_back(modal->BackBuffer()->Buffer.Pixels);
+            FHighScoreNum->NuvImageButtonCloseClick(nullptr);
+        });
+        FNUVBRK->GameOver();
+        EXPECT_FALSE(anyLookDecoded(FHighScoreNum->NuvImagePanelHS));
+        EXPECT_FALSE(anyLookDecoded(FHighScore->NuvImagePanelName));
+        EXPECT_TRUE(decoded(FNUVBRK->NuvImagePanelBrk->ImageNormal()));
+    }
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_TRUE(looks[0] == looks[1]);
 }
 
 // The game's lines on standard error, with the store pointed at another

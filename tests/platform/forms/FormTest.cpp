@@ -3,6 +3,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/FontCache.h"
 #include "platform/rtl/VirtualKeys.h"
 #include "platform/system/WindowRgn.h"
 #include "support/FormsFixture.h"
@@ -174,6 +175,35 @@ TEST_F(FormTest, EditTakesTypingAndEditingKeys)
     Driver->Type("\xC3\xA9xyzw");  // e-acute, then the limit of 5 characters
     App->ProcessMessages();
     EXPECT_EQ(edit->Text(), "c\xC3\xA9xyz");
+}
+
+// Fonts stay loaded while any window shows text; the last such window to
+// hide releases them, and shown again it draws the same text.
+TEST_F(FormTest, TheLastWindowShowingTextToHideReleasesTheFonts)
+{
+    auto withLabel = [&](int left) {
+        TForm* form = NewForm(120, 40);
+        form->SetLeft(left);
+        auto* label = new TLabel(form);
+        label->SetParent(form);
+        label->SetCaption("Ann Lee 0123");
+        App->ProcessMessages();
+        return form;
+    };
+    TForm* plain = NewForm();
+    TForm* first = withLabel(100);
+    TForm* second = withLabel(300);
+    std::vector<TPixel> shown = first->BackBuffer()->Buffer.Pixels;
+    first->Hide();
+    EXPECT_TRUE(FontCacheLoaded());
+    second->Hide();
+    EXPECT_FALSE(FontCacheLoaded()) << "a window without text holds no fonts";
+    EXPECT_TRUE(plain->Visible());
+    first->Show();
+    App->ProcessMessages();
+    EXPECT_TRUE(first->BackBuffer()->Buffer.Pixels == shown);
+    delete first;
+    EXPECT_FALSE(FontCacheLoaded()) << "a window freed while shown lets go too";
 }
 
 TEST(CanvasTextTest, FontsMeasureAndDraw)

@@ -131,6 +131,34 @@ TEST(JPEGImage, DecodesOnFirstUseAndCopiesStayUndecoded)
     EXPECT_EQ(copy.Bitmap().Pixels().Pixels, jpeg.Bitmap().Pixels().Pixels);
 }
 
+TEST(JPEGImage, ReleasedPixelsAreDecodedAgainAlikeButPixelsWithoutAFileStay)
+{
+    TPixelBuffer pixels = TestPattern(67, 41);
+    std::vector<uint8_t> bytes = Compressed(pixels, 95);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(bytes.data(), bytes.size());
+    TBitmap first(67, 41);
+    jpeg.Draw(first.Canvas(), {0, 0, 67, 41});
+    jpeg.ReleaseDecoded();
+    EXPECT_FALSE(jpeg.Decoded());
+    EXPECT_EQ(jpeg.Bitmap().Pixels().Pixels, first.Pixels().Pixels) << "asking for the pixels decodes them";
+    jpeg.ReleaseDecoded();
+    EXPECT_EQ(jpeg.Width(), 67);
+    EXPECT_EQ(jpeg.Height(), 41);
+    TBitmap again(67, 41);
+    jpeg.Draw(again.Canvas(), {0, 0, 67, 41});
+    EXPECT_EQ(again.Pixels().Pixels, first.Pixels().Pixels);
+
+    // Pixels assigned from a bitmap have no file to come back from.
+    TBitmap source;
+    source.Pixels() = pixels;
+    TJPEGImage assigned;
+    assigned.Assign(&source);
+    assigned.ReleaseDecoded();
+    EXPECT_TRUE(assigned.Decoded());
+    EXPECT_EQ(assigned.Bitmap().Pixels().Pixels, pixels.Pixels);
+}
+
 TEST(JPEGImage, CorruptFilesRaiseAndShowNoPixels)
 {
     std::vector<uint8_t> good = Compressed(TestPattern(40, 40), 90);

@@ -72,6 +72,39 @@ TEST(PictureStream, ReadsBackEachClassAndStopsAtItsEnd)
     EXPECT_EQ(second.Width(), 9);
 }
 
+// Read in place, a picture is what the stream reader makes of the same bytes;
+// a JPEG's file is referred to, not copied.
+TEST(PictureStream, ReadingInPlaceGivesThePictureTheStreamGives)
+{
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->Assign(SmallBitmap().get());
+    const std::vector<uint8_t> forms[] = {StreamForm(SmallBitmap()), StreamForm(std::move(jpeg)), {0}};
+    for (const auto& form : forms) {
+        TPicture streamed, inPlace;
+        inPlace.SetGraphic(SmallBitmap());
+        TMemoryStream stream(form);
+        streamed.ReadData(stream);
+        inPlace.ReadStoredData(form.data(), form.size());
+        ASSERT_EQ(inPlace.Empty(), streamed.Empty());
+        if (streamed.Empty())
+            continue;
+        TMemoryStream written;
+        inPlace.WriteData(written);
+        EXPECT_EQ(written.Bytes(), form);
+        EXPECT_EQ(inPlace.Bitmap()->Pixels().Pixels, streamed.Bitmap()->Pixels().Pixels);
+    }
+
+    std::vector<uint8_t> form = forms[1];
+    TPicture picture;
+    picture.ReadStoredData(form.data(), form.size());
+    TJPEGImage copy;
+    copy.Assign(picture.Graphic());
+    form.back() ^= 0xFF;  // were the bytes copied, the copies would not see this
+    TMemoryStream saved;
+    copy.SaveToStream(saved);
+    EXPECT_EQ(saved.Bytes().back(), form.back());
+}
+
 TEST(PictureStream, EmptyPictureIsOneZeroByte)
 {
     EXPECT_EQ(StreamForm(nullptr), std::vector<uint8_t>{0});
@@ -91,13 +124,19 @@ TEST(PictureStream, BadStreamsRaiseAndLeaveThePicture)
     longer[8] += 1;  // the byte count's low byte: one more than there is
     auto badFile = good;
     badFile[12] = 'X';  // the bitmap file's signature
-    const std::vector<uint8_t> cases[] = {{}, {7, 'T', 'B', 'i'}, unknown, longer, badFile,
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->Assign(SmallBitmap().get());
+    auto badJpeg = StreamForm(std::move(jpeg));
+    badJpeg[16] = 'X';  // the JPEG file's start marker
+    const std::vector<uint8_t> cases[] = {{}, {7, 'T', 'B', 'i'}, unknown, longer, badFile, badJpeg,
         std::vector<uint8_t>(good.begin(), good.begin() + 10)};
     TPicture picture;
     picture.SetGraphic(SmallBitmap());
     for (const auto& bytes : cases) {
         TMemoryStream stream(bytes);
         EXPECT_THROW(picture.ReadData(stream), Exception);
+        EXPECT_EQ(picture.Width(), 9);
+        EXPECT_THROW(picture.ReadStoredData(bytes.data(), bytes.size()), Exception);
         EXPECT_EQ(picture.Width(), 9);
     }
 }
