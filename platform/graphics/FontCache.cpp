@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/graphics/FontLibraries.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace nuv {
@@ -195,6 +196,7 @@ void ReleaseFontCache()
     if (state.FontconfigStarted)
         FcFini();
     state.FontconfigStarted = false;
+    UnloadFontLibraries();
 }
 
 bool FontCacheLoaded()
