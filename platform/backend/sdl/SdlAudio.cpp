@@ -156,17 +156,18 @@ void TSdlAudio::CloseIfIdle()
     const int64_t now = GetTickCount64();
     {
         std::lock_guard lock(FLock);
-        if (!FUnavailable) {
-            if (!FWanted || now < FQuietAt + kCloseAfterMs)
-                return;
-            // Still sounding (the device opened late, or lags the clock): look again soon.
-            if (FClip && FPosition < FClip->Samples.size()) {
-                FQuietAt = now;
-                return;
-            }
+        const bool idle = FWanted && now >= FQuietAt + kCloseAfterMs;
+        // Still sounding (the device opened late, or lags the clock): look again soon.
+        if (idle && FClip && FPosition < FClip->Samples.size()) {
+            FQuietAt = now;
+            return;
+        }
+        if (idle) {
             FClip.reset();
             FWanted = false;
             FChanged.notify_all();
+        } else if (!FUnavailable) {
+            return;
         }
     }
     // The converted sounds go with the device (or at once, without one):
