@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/classes/Timer.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Mouse.h"
 #include "platform/graphics/FontCache.h"
+#include "platform/rtl/Heap.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -198,6 +200,8 @@ void TForm::SetVisible(bool value)
         if (Application && Application->MainForm() != this) {
             DestroyNativeWindow();
             ReleaseDecodedTree(this);
+            if (FPicturesIdle)
+                FPicturesIdle->SetEnabled(false);
         }
         return;
     }
@@ -355,7 +359,27 @@ void TForm::Update()
             PaintTree(clip);
             AddRect(FPresent, d);
         }
+        PicturesUsed();
     }
+}
+
+// Pictures kept as files (the skins' JPEG looks) are decoded when drawn; a
+// window that has not painted for kPicturesIdleMs lets the pixels go, and
+// the heap its pages. A window busy painting keeps them: repainting does
+// not decode again.
+void TForm::PicturesUsed()
+{
+    if (!FPicturesIdle) {
+        FPicturesIdle = std::make_unique<TTimer>(nullptr);
+        FPicturesIdle->SetInterval(kPicturesIdleMs);
+        FPicturesIdle->SetOnTimer([this](TObject*) {
+            FPicturesIdle->SetEnabled(false);
+            ReleaseDecodedTree(this);
+            GiveBackFreeHeap();
+        });
+    }
+    FPicturesIdle->SetEnabled(false);
+    FPicturesIdle->SetEnabled(true);
 }
 
 void TForm::Flush()

@@ -10,6 +10,8 @@
 
 namespace nuv {
 
+class TTimer;
+
 enum TPosition { poDesigned, poScreenCenter };
 enum TFormBorderStyle { bsNone, bsSizeable };
 using TModalResult = int;
@@ -128,6 +130,9 @@ private:
     TPixelBuffer FIcon;
     bool FInCloseBox = false;
     bool FShowsText = false;
+    void PicturesUsed();
+    static constexpr uint32_t kPicturesIdleMs = 2000;
+    std::unique_ptr<TTimer> FPicturesIdle;  // made on the first paint
     TNotifyEvent FOnShow;
     TNotifyEvent FOnHide;
     TCloseQueryEvent FOnCloseQuery;

@@ -1,12 +1,15 @@
 // Forms and the message loop: painting, modal loops, closing, outlines.
 #include "platform/classes/Timer.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/FontCache.h"
+#include "platform/graphics/JPEGImage.h"
 #include "platform/rtl/VirtualKeys.h"
 #include "platform/system/WindowRgn.h"
 #include "support/FormsFixture.h"
+#include "support/ImageMagick.h"
 
 namespace nuv::testing {
 namespace {
@@ -225,6 +228,40 @@ TEST(CanvasTextTest, FontsMeasureAndDraw)
             ink += c->Pixel(x, y) == clBlack;
     EXPECT_GT(ink, 10);
     EXPECT_EQ(c->PenPos().X, 2 + c->TextWidth("Hi"));
+}
+
+TEST_F(FormTest, AWindowIdleForTwoSecondsLetsItsDecodedPicturesGoAndPaintsThemAlikeAgain)
+{
+    TForm* form = NewForm(67, 41);
+    auto* image = new TImage(form);
+    image->SetParent(form);
+    image->SetBounds(0, 0, 67, 41);
+    {
+        std::vector<uint8_t> file = EncodeJpeg(TestPattern(67, 41), 90);
+        auto kept = std::make_unique<TJPEGImage>();
+        kept->LoadFromBytes(file.data(), file.size());
+        image->Picture()->SetGraphic(std::move(kept));
+    }
+    auto* jpeg = static_cast<TJPEGImage*>(image->Picture()->Graphic());
+    App->ProcessMessages();
+    ASSERT_TRUE(jpeg->Decoded());
+    const TPixelBuffer first = Driver->Window(form->NativeWindow())->Screen;
+
+    // Painting again and again keeps the pixels; two quiet seconds let them go.
+    for (int i = 0; i < 3; ++i) {
+        Driver->Clock().Advance(1500);
+        image->Invalidate();
+        App->ProcessMessages();
+        EXPECT_TRUE(jpeg->Decoded()) << "repaint " << i;
+    }
+    Driver->Clock().Advance(2000);
+    App->ProcessMessages();
+    EXPECT_FALSE(jpeg->Decoded());
+
+    image->Invalidate();
+    App->ProcessMessages();
+    EXPECT_TRUE(jpeg->Decoded());
+    EXPECT_EQ(Driver->Window(form->NativeWindow())->Screen.Pixels, first.Pixels);
 }
 
 }  // namespace
