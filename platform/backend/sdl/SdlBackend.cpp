@@ -92,7 +92,7 @@ unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModStat
 // What building the windows needs of the display before SDL has reached it:
 // the X resources, where the desktop keeps Xft.dpi, and the screen's size.
 // They come over a connection of our own, made with xcb, which is safe to
-// use beside the one SDL opens on another thread meanwhile.
+// use beside the one SDL opens on its thread meanwhile.
 struct TDisplayFacts {
     xcb_connection_t* Connection = nullptr;
     std::string Resources;
@@ -166,32 +166,28 @@ TSdlBackend::TSdlBackend()
         } catch (const std::exception& e) {
             FProblem = e.what();
         }
-        Reach(kSdlReady);
+        FSdlReady = true;
     });
+    // Meanwhile, what building the windows needs: the scale and the screen.
+    try {
+        TDisplayFacts facts = ReadDisplayFacts();
+        FFacts = facts.Connection;
+        FRootSize = facts.RootSize;
+        TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), facts.Resources, std::getenv("GDK_SCALE"));
+        if (!scale.Problem.empty())
+            std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
+        // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
+        // filter would soften them all to win a little on the skin's curves.
+        FScale = TDisplayScale(scale.Factor, sfNearest);
+    } catch (const std::exception& e) {
+        FConnecting.join();
+        throw ENoDisplay(e.what());
+    }
 }
 
-// Runs on FConnecting, while a second thread reads what the windows need
-// to be built: nothing else touches SDL or FScale until the stage that makes
-// them ready has been reached.
+// Runs on FConnecting: nothing else touches SDL until Connected() has joined it.
 void TSdlBackend::Connect()
 {
-    TDisplayFacts facts;
-    std::string unreachable;
-    std::thread reading([&] {
-        try {
-            facts = ReadDisplayFacts();
-            TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), facts.Resources, std::getenv("GDK_SCALE"));
-            if (!scale.Problem.empty())
-                std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
-            // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
-            // filter would soften them all to win a little on the skin's curves.
-            FScale = TDisplayScale(scale.Factor, sfNearest);
-            FRootSize = facts.RootSize;
-        } catch (const std::exception& e) {
-            unreachable = e.what();
-        }
-        Reach(kDisplayKnown);
-    });
     // X even when the desktop asks every program for Wayland.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // Plain window surfaces: an OpenGL renderer costs start-up time and memory
@@ -201,40 +197,23 @@ void TSdlBackend::Connect()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
     // Closing a window is the forms' business; SDL_QUIT then only means a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    reading.join();
-    // Our connection closes only now that SDL holds its own: a server whose
-    // last client leaves resets, and SDL would find it gone meanwhile.
-    if (facts.Connection)
-        xcb_disconnect(facts.Connection);
-    if (!unreachable.empty())
-        throw Exception(unreachable);
-    if (!initialised)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
     // Pointer motion is read from X itself (see Translate).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
 }
 
-void TSdlBackend::Reach(int stage)
-{
-    {
-        std::lock_guard lock(FStageLock);
-        FStage = std::max(FStage, stage);
-    }
-    FStageReached.notify_all();
-}
-
-void TSdlBackend::WaitFor(int stage) const
-{
-    std::unique_lock lock(FStageLock);
-    FStageReached.wait(lock, [&] { return FStage >= stage; });
-}
-
 bool TSdlBackend::Connected() const
 {
-    if (FConnecting.joinable())
+    if (FConnecting.joinable()) {
         FConnecting.join();
+        // Our own connection closes only now that SDL holds its: a server
+        // whose last client leaves resets, and SDL would find it gone.
+        if (FFacts)
+            xcb_disconnect(static_cast<xcb_connection_t*>(FFacts));
+        FFacts = nullptr;
+    }
     return FProblem.empty();
 }
 
@@ -244,11 +223,7 @@ void TSdlBackend::WaitUntilReady()
         throw ENoDisplay(FProblem);
 }
 
-bool TSdlBackend::RedrawsText() const
-{
-    WaitFor(kDisplayKnown);
-    return FScale.Factor() > 1;
-}
+bool TSdlBackend::RedrawsText() const { return FScale.Factor() > 1; }
 
 TSdlBackend::~TSdlBackend()
 {
@@ -691,13 +666,7 @@ void TSdlBackend::Wake()
 // size answers, which is all that building them needs.
 TPoint TSdlBackend::ScreenSize()
 {
-    WaitFor(kDisplayKnown);
-    {
-        std::lock_guard lock(FStageLock);
-        if (FStage < kSdlReady)
-            return FScale.ToLogical(FRootSize);
-    }
-    if (!Connected())
+    if (!FSdlReady || !Connected())
         return FScale.ToLogical(FRootSize);
     SDL_Rect r{0, 0, FRootSize.X, FRootSize.Y};
     SDL_GetDisplayBounds(0, &r);

@@ -4,9 +4,8 @@
 // window, and present dirty rectangles straight to X from the back buffer
 // (through SDL's window surface where X keeps pixels in another format).
 #include <map>
-#include <condition_variable>
+#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -23,9 +22,9 @@ class TSdlAudio;
 
 class TSdlBackend : public TBackend {
 public:
-    // Raises Exception when DISPLAY names no X display; the connection itself
-    // is made on a thread of its own while the program builds its windows,
-    // and WaitUntilReady raises when it failed. Windows are made
+    // Raises ENoDisplay when DISPLAY names no X display. SDL connects on a
+    // thread of its own while the program builds its windows; WaitUntilReady
+    // raises when it failed. Windows are made
     // NUVBRIKKO_SCALE (or the desktop's scale) times larger than asked;
     // every position in and out stays in logical pixels.
     TSdlBackend();
@@ -64,12 +63,7 @@ private:
         int Depth = 24;
         TPixelBuffer Native;         // the scaled frame, or one in another pixel format
     };
-    // The connection's stages: the X display reached (scale and screen size
-    // known), then SDL ready or failed.
-    enum { kDisplayKnown = 1, kSdlReady = 2 };
     void Connect();
-    void Reach(int stage);
-    void WaitFor(int stage) const;
     // Waits for the connection; false when it failed (calls then do nothing).
     bool Connected() const;
     TWindow* Find(TNativeWindow w);
@@ -86,12 +80,11 @@ private:
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
     int FWakePipe[2] = {-1, -1};
     std::unique_ptr<TSdlAudio> FAudio;
-    mutable std::thread FConnecting;
-    mutable std::mutex FStageLock;
-    mutable std::condition_variable FStageReached;
-    int FStage = 0;
-    std::string FProblem;  // why the connection failed; empty when it did not
-    TPoint FRootSize{1024, 768};  // native
+    mutable std::thread FConnecting;     // brings SDL's video up
+    std::atomic<bool> FSdlReady{false};  // FConnecting has finished
+    std::string FProblem;                // why it failed; empty when it did not
+    mutable void* FFacts = nullptr;      // our own xcb connection, until SDL holds its
+    TPoint FRootSize{1024, 768};         // native
 };
 
 }  // namespace nuv
