@@ -47,3 +47,21 @@ nuv_build() {
   cmake -S "$NUV_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
 }
+
+# When DISPLAY is not set, starts a private Xvfb on the first free display
+# number from $1 on and exports DISPLAY; xvfb_pid is its process (empty
+# when DISPLAY was set). -noreset: a server that resets whenever its last
+# client leaves refuses the next one for a moment, and the tests and the
+# measurements come one after another.
+nuv_private_display() {
+  xvfb_pid=
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq "$1" $(($1 + 40))); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+}

@@ -24,14 +24,14 @@ std::optional<double> XftDpi(const std::string& resources)
     std::string_view rest = resources;
     while (!rest.empty()) {
         size_t end = rest.find('\n');
-        std::string line(rest.substr(0, end));
+        std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.compare(0, name.size(), name) != 0)
+        if (!line.starts_with(name))
             continue;
-        const char* value = line.c_str() + name.size();
+        const std::string value(line.substr(name.size()));  // strtod reads up to a '\0'
         char* last = nullptr;
-        double dpi = std::strtod(value, &last);
-        if (last != value && dpi > 0 && dpi < 100000)
+        double dpi = std::strtod(value.c_str(), &last);
+        if (last != value.c_str() && dpi > 0 && dpi < 100000)
             return dpi;
     }
     return std::nullopt;

@@ -109,6 +109,7 @@ private:
     TRect CloseBoxRect() const;
     void FocusFirst();
     void LetFontsGo();
+    void PicturesUsed();
 
     std::string FCaption;
     TPosition FPosition = poDesigned;
@@ -130,7 +131,6 @@ private:
     TPixelBuffer FIcon;
     bool FInCloseBox = false;
     bool FShowsText = false;
-    void PicturesUsed();
     static constexpr uint32_t kPicturesIdleMs = 2000;
     std::unique_ptr<TTimer> FPicturesIdle;  // made on the first paint
     TNotifyEvent FOnShow;

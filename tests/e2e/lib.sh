@@ -10,7 +10,7 @@ work=$(mktemp -d)
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 
 cd "$work"
 export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
@@ -26,16 +26,4 @@ stop_program() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=
-}
-
-# Prints the id of the first visible window whose name matches the pattern,
-# waiting up to 10 s (or the given number of tenths); fails without one.
-find_window() {
-  local wid=
-  for _ in $(seq "${2:-100}"); do
-    wid=$(xdotool search --limit 1 --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    sleep 0.1
-  done
-  fail "no window named $1"
 }

@@ -10,7 +10,7 @@ work=$(mktemp -d)
 pid=
 cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/windows.sh"
 
 cd "$work"
 export NUVBRIKKO_REGISTRY="$work/registry.sqlite3"
@@ -21,24 +21,12 @@ key='HKLM\SoftWare\NuvBrikko'
 
 "$NUVBRK" 2>"$work/stderr" &
 pid=$!
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --limit 1 --onlyvisible --name '^NuvBrikko$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no NuvBrikko window"
+wid=$(find_window '^NuvBrikko$')
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 
 # Esc runs the game-over flow: the new best asks for a name.
 xdotool key Escape
-name=
-for _ in $(seq 50); do
-  name=$(xdotool search --limit 1 --onlyvisible --name '^High score$' 2>/dev/null | head -1 || true)
-  [ -n "$name" ] && break
-  sleep 0.1
-done
-[ -n "$name" ] || fail "no name window after Esc"
+find_window '^High score$' 50 >/dev/null
 
 kill -TERM "$pid"
 for _ in $(seq 50); do

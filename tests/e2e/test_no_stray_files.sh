@@ -8,29 +8,19 @@ work=$(mktemp -d)
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/windows.sh"
 mkdir "$work/here" "$work/home" "$work/run"
 chmod 700 "$work/run"
 program_folder() { ls -la --time-style=full-iso "$(dirname "$NUVBRK")"; }
 before=$(program_folder)
 
-wait_window() {
-  local found=
-  for _ in $(seq 100); do
-    found=$(xdotool search --limit 1 --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "no window named $1"
-  echo "$found"
-}
 
 cd "$work/here"
 # A desktop session's runtime folder: without one the sound server's client
 # library keeps its own runtime link under ~/.config/pulse.
 env -u NUVBRIKKO_REGISTRY -u XDG_CONFIG_HOME HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$NUVBRK" 2>"$work/stderr" &
 pid=$!
-wid=$(wait_window '^NuvBrikko$')
+wid=$(find_window '^NuvBrikko$')
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key F5 Left space
 sleep 0.5
@@ -38,7 +28,7 @@ xdotool key Right Up space
 sleep 0.5
 # The first game's end stores 0 and shows the high-score window; its pad closes it.
 xdotool key Escape
-scores=$(wait_window '^High Score$')
+scores=$(find_window '^High Score$')
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$scores")"
 xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1

@@ -42,14 +42,7 @@ check 470 300 same "right of the rounded rectangle"
 
 # Drag by the skin panel, away from every button.
 read -r sx sy < <(at 60 200)
-xdotool mousemove "$sx" "$sy" mousedown 1
-sleep 0.1
-xdotool mousemove $((sx + 20)) $((sy + 15))
-sleep 0.1
-xdotool mousemove $((sx + 40)) $((sy + 30))
-sleep 0.1
-xdotool mouseup 1
-sleep 0.3
+drag_pointer "$sx" "$sy" 40 30
 read -r nx ny < <(position)
 [ "$nx" -eq $((wx + 40)) ] && [ "$ny" -eq $((wy + 30)) ] ||
   fail "window at ($nx, $ny) after dragging by (40, 30) from ($wx, $wy)"

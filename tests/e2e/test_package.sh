@@ -22,7 +22,7 @@ chmod 755 "$work"
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/windows.sh"
 
 (cd "$NUV_BUILD_DIR" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/deb/nuvbrikko_*_amd64.deb)
@@ -50,17 +50,7 @@ player "$root/usr/games/nuvreg" write "$key" Scores dword -1
 
 player "$root/usr/games/nuvbrikko" 2>"$shots/package.stderr" &
 pid=$!
-wait_window() {
-  local found=
-  for _ in $(seq 100); do
-    found=$(xdotool search --limit 1 --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "no window named $1"
-  echo "$found"
-}
-wid=$(wait_window '^NuvBrikko$')
+wid=$(find_window '^NuvBrikko$')
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key F5 Left Left
 sleep 0.4
@@ -70,13 +60,13 @@ sleep 0.6
 
 # Esc ends the game: 0 beats the seeded -1, so the name is asked first.
 xdotool key Escape
-name=$(wait_window '^High score$')
+name=$(find_window '^High score$')
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$name")"
 xdotool mousemove $((X + 4 + 190)) $((Y + 23 + 118)) click 1
 xdotool type --delay 20 'Ann Lee'
 xdotool mousemove $((X + 4 + 190)) $((Y + 23 + 171)) click 1
-scores=$(wait_window '^High Score$')
+scores=$(find_window '^High Score$')
 sleep 0.3
 import -window root "$shots/package-high-score.png"
 eval "$(xdotool getwindowgeometry --shell "$scores")"

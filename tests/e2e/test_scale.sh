@@ -114,14 +114,7 @@ xdotool key F6
 # Dragging by the skin panel moves the window by the pointer's travel.
 read -r sx sy < <(at 60 200)
 x0=$X y0=$Y
-xdotool mousemove "$sx" "$sy" mousedown 1
-sleep 0.1
-xdotool mousemove $((sx + 20)) $((sy + 16))
-sleep 0.1
-xdotool mousemove $((sx + 40)) $((sy + 30))
-sleep 0.1
-xdotool mouseup 1
-sleep 0.3
+drag_pointer "$sx" "$sy" 40 30
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 30)) ] ||
   fail "window at ($X, $Y) after dragging by (40, 30) from ($x0, $y0)"

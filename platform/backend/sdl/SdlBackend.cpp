@@ -231,11 +231,8 @@ TSdlBackend::~TSdlBackend()
     FAudio.reset();
     close(FWakePipe[0]);
     close(FWakePipe[1]);
-    for (auto& [id, w] : FWindows) {
-        if (w.Gc)
-            XFreeGC(static_cast<Display*>(w.Display), static_cast<GC>(w.Gc));
-        SDL_DestroyWindow(w.Sdl);
-    }
+    for (auto& [id, w] : FWindows)
+        Free(w);
     for (auto& [shape, cursor] : FCursors)
         SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -279,11 +276,16 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
 void TSdlBackend::DestroyWindow(TNativeWindow w)
 {
     if (TWindow* win = Find(w)) {
-        if (win->Gc)
-            XFreeGC(static_cast<Display*>(win->Display), static_cast<GC>(win->Gc));
-        SDL_DestroyWindow(win->Sdl);
+        Free(*win);
         FWindows.erase(w);
     }
+}
+
+void TSdlBackend::Free(TWindow& w)
+{
+    if (w.Gc)
+        XFreeGC(static_cast<Display*>(w.Display), static_cast<GC>(w.Gc));
+    SDL_DestroyWindow(w.Sdl);
 }
 
 void TSdlBackend::SetBounds(TNativeWindow w, const TRect& bounds)

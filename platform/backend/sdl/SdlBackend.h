@@ -67,6 +67,7 @@ private:
     // Waits for the connection; false when it failed (calls then do nothing).
     bool Connected() const;
     TWindow* Find(TNativeWindow w);
+    void Free(TWindow& w);  // its GC and the SDL window
     bool Translate(const SDL_Event& in, TBackendEvent& out);
     bool TranslateX11(const SDL_Event& in, TBackendEvent& out);
     void ApplyOutline(TWindow& w);
