@@ -6,7 +6,7 @@ NUV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages to build and play the game.
 NUV_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libxext-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libxext-dev libxcb-shape0-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libsqlite3-dev libpixman-1-dev zlib1g-dev
 )
 # ... to make the Debian package (dpkg-shlibdeps, and file for CPack).

@@ -95,6 +95,7 @@ unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModStat
 // use beside the one SDL opens on its thread meanwhile.
 struct TDisplayFacts {
     xcb_connection_t* Connection = nullptr;
+    const xcb_screen_t* Screen = nullptr;
     std::string Resources;
     TPoint RootSize;
 };
@@ -114,6 +115,7 @@ TDisplayFacts ReadDisplayFacts()
     for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
         xcb_screen_next(&screens);
     const xcb_screen_t* screen = screens.data;
+    facts.Screen = screen;
     facts.RootSize = {screen->width_in_pixels, screen->height_in_pixels};
     // Up to 1 MiB of resources, in the four-byte units the request counts.
     xcb_get_property_cookie_t asked = xcb_get_property(facts.Connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
@@ -171,7 +173,8 @@ TSdlBackend::TSdlBackend()
     // Meanwhile, what building the windows needs: the scale and the screen.
     try {
         TDisplayFacts facts = ReadDisplayFacts();
-        FFacts = facts.Connection;
+        FOwn = facts.Connection;
+        FScreen = facts.Screen;
         FRootSize = facts.RootSize;
         TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), facts.Resources, std::getenv("GDK_SCALE"));
         if (!scale.Problem.empty())
@@ -204,17 +207,47 @@ void TSdlBackend::Connect()
     SDL_StartTextInput();
 }
 
-bool TSdlBackend::Connected() const
+bool TSdlBackend::Connected()
 {
     if (FConnecting.joinable()) {
         FConnecting.join();
-        // Our own connection closes only now that SDL holds its: a server
-        // whose last client leaves resets, and SDL would find it gone.
-        if (FFacts)
-            xcb_disconnect(static_cast<xcb_connection_t*>(FFacts));
-        FFacts = nullptr;
+        if (FProblem.empty())
+            AdoptEarlyWindows();
     }
     return FProblem.empty();
+}
+
+// SDL takes over the windows made while it connected: from now on their
+// input comes through it, and they are painted and moved like the others.
+void TSdlBackend::AdoptEarlyWindows()
+{
+    for (auto& [id, w] : FWindows) {
+        if (!WaitsForSdl(w))
+            continue;
+        w.Early->Sync();
+        SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(w.XWindow)));
+        if (!sdl) {
+            FProblem = std::string("cannot hand the first window to SDL (") + SDL_GetError() + ")";
+            return;
+        }
+        Attach(w, sdl);
+        // The input SDL asks for on the windows it makes itself.
+        if (w.Display)
+            XSelectInput(static_cast<Display*>(w.Display), w.XWindow,
+                         FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |
+                             ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                             PropertyChangeMask | StructureNotifyMask | KeymapStateMask);
+        // SDL reads the place from X, which a window manager's frame offsets.
+        TPoint at = FScale.ToNative(TPoint{w.Bounds.Left, w.Bounds.Top});
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        if (x != at.X || y != at.Y)
+            SDL_SetWindowPosition(sdl, at.X, at.Y);
+        if (w.FocusWanted)
+            SDL_SetWindowInputFocus(sdl);
+        w.FocusWanted = false;
+    }
 }
 
 void TSdlBackend::WaitUntilReady()
@@ -227,7 +260,8 @@ bool TSdlBackend::RedrawsText() const { return FScale.Factor() > 1; }
 
 TSdlBackend::~TSdlBackend()
 {
-    Connected();
+    if (FConnecting.joinable())
+        FConnecting.join();
     FAudio.reset();
     close(FWakePipe[0]);
     close(FWakePipe[1]);
@@ -236,6 +270,8 @@ TSdlBackend::~TSdlBackend()
     for (auto& [shape, cursor] : FCursors)
         SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (FOwn)
+        xcb_disconnect(FOwn);
 }
 
 TSdlBackend::TWindow* TSdlBackend::Find(TNativeWindow w)
@@ -244,18 +280,43 @@ TSdlBackend::TWindow* TSdlBackend::Find(TNativeWindow w)
     return it == FWindows.end() ? nullptr : &it->second;
 }
 
+TNativeWindow TSdlBackend::IdOf(uint32_t sdlWindowId) const
+{
+    for (const auto& [id, w] : FWindows)
+        if (w.Sdl && w.SdlId == sdlWindowId)
+            return id;
+    return 0;
+}
+
 TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& title)
 {
-    if (!Connected())
-        return 0;
     TRect native = FScale.ToNative(bounds);
-    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), native.Left, native.Top, std::max(native.Width(), 1),
-                                       std::max(native.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!sdl)
-        throw Exception(std::string("cannot create a window (") + SDL_GetError() + ")");
     TWindow w;
-    w.Sdl = sdl;
     w.Bounds = bounds;
+    // While SDL is still connecting, a window of our own can show the first
+    // frame at once.
+    if (!FSdlReady && FOwn && FScreen)
+        w.Early = TEarlyWindow::Create(FOwn, *FScreen, native, title);
+    if (w.Early) {
+        w.XWindow = w.Early->Window();
+    } else {
+        if (!Connected())
+            return 0;
+        SDL_Window* sdl = SDL_CreateWindow(title.c_str(), native.Left, native.Top, std::max(native.Width(), 1),
+                                           std::max(native.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        if (!sdl)
+            throw Exception(std::string("cannot create a window (") + SDL_GetError() + ")");
+        Attach(w, sdl);
+    }
+    TNativeWindow id = FNextId++;
+    FWindows.emplace(id, std::move(w));
+    return id;
+}
+
+void TSdlBackend::Attach(TWindow& w, SDL_Window* sdl)
+{
+    w.Sdl = sdl;
+    w.SdlId = SDL_GetWindowID(sdl);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -268,9 +329,6 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
     // then is the native window the one that stays.
     if (!w.Gc)
         SDL_GetWindowSurface(sdl);
-    TNativeWindow id = SDL_GetWindowID(sdl);
-    FWindows[id] = w;
-    return id;
 }
 
 void TSdlBackend::DestroyWindow(TNativeWindow w)
@@ -285,11 +343,19 @@ void TSdlBackend::Free(TWindow& w)
 {
     if (w.Gc)
         XFreeGC(static_cast<Display*>(w.Display), static_cast<GC>(w.Gc));
-    SDL_DestroyWindow(w.Sdl);
+    if (w.Sdl)
+        SDL_DestroyWindow(w.Sdl);
+    // X carries out what SDL asked of an adopted window before our own
+    // connection ends it: the two connections are not served in order.
+    if (w.Early && w.Display)
+        XSync(static_cast<Display*>(w.Display), False);
+    w.Early.reset();
 }
 
 void TSdlBackend::SetBounds(TNativeWindow w, const TRect& bounds)
 {
+    if (!Connected())
+        return;
     TWindow* win = Find(w);
     if (!win)
         return;
@@ -303,6 +369,12 @@ void TSdlBackend::SetBounds(TNativeWindow w, const TRect& bounds)
 
 void TSdlBackend::SetVisible(TNativeWindow w, bool visible)
 {
+    if (TWindow* win = Find(w); win && visible && WaitsForSdl(*win)) {
+        win->Early->Show();
+        return;
+    }
+    if (!Connected())
+        return;
     if (TWindow* win = Find(w)) {
         if (visible) {
             SDL_ShowWindow(win->Sdl);
@@ -317,6 +389,8 @@ void TSdlBackend::SetVisible(TNativeWindow w, bool visible)
 
 void TSdlBackend::SetTitle(TNativeWindow w, const std::string& title)
 {
+    if (!Connected())
+        return;
     if (TWindow* win = Find(w))
         SDL_SetWindowTitle(win->Sdl, title.c_str());
 }
@@ -326,6 +400,10 @@ void TSdlBackend::SetIcon(TNativeWindow w, const TPixelBuffer& icon)
     TWindow* win = Find(w);
     if (!win || icon.Pixels.empty())
         return;
+    if (WaitsForSdl(*win)) {
+        win->Early->SetIcon(icon);
+        return;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<TPixel*>(icon.Pixels.data()), icon.Width,
                                                         icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (s) {
@@ -360,6 +438,10 @@ void TSdlBackend::SetOutline(TNativeWindow w, const std::vector<TRect>& rects)
 
 void TSdlBackend::ApplyOutline(TWindow& w)
 {
+    if (WaitsForSdl(w)) {
+        w.Early->SetOutline(w.Outline.empty() ? w.Outline : FScale.ToNative(w.Outline));
+        return;
+    }
     if (!w.Display)
         return;
     auto* display = static_cast<Display*>(w.Display);
@@ -387,20 +469,24 @@ void TSdlBackend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std
     TWindow* win = Find(w);
     if (!win)
         return;
+    if (WaitsForSdl(*win)) {
+        std::vector<TRect> rects;
+        if (const TPixelBuffer* frame = NativeFrame(*win, buffer, dirty, rects))
+            win->Early->Put(*frame, rects);
+        return;
+    }
     if (win->Gc)
         PutPixels(*win, buffer, dirty);
     else
         PresentThroughSurface(*win, buffer, dirty);
 }
 
-// Puts the dirty rectangles straight from the back buffer (at scale 1) or
-// from one native-size copy (larger scales) into the X window: no window
-// surface, no shared memory, no copy at scale 1.
-void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty)
+// The back buffer itself at scale 1; at larger scales, one native-size copy
+// that the dirty rectangles are scaled into. Null when nothing is to show.
+const TPixelBuffer* TSdlBackend::NativeFrame(TWindow& win, const TPixelBuffer& buffer,
+                                             const std::vector<TRect>& dirty, std::vector<TRect>& rects)
 {
-    auto* display = static_cast<Display*>(win.Display);
     const TPixelBuffer* source = &buffer;
-    std::vector<TRect> rects;
     if (FScale.Factor() == 1) {
         for (const TRect& d : dirty)
             if (TRect r = d.Intersect(buffer.BoundsRect()); !r.IsEmpty())
@@ -416,7 +502,18 @@ void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std:
                 rects.push_back(r);
         source = &native;
     }
-    if (rects.empty() || source->Pixels.empty())
+    return rects.empty() || source->Pixels.empty() ? nullptr : source;
+}
+
+// Puts the dirty rectangles straight from the back buffer (at scale 1) or
+// from one native-size copy (larger scales) into the X window: no window
+// surface, no shared memory, no copy at scale 1.
+void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty)
+{
+    auto* display = static_cast<Display*>(win.Display);
+    std::vector<TRect> rects;
+    const TPixelBuffer* source = NativeFrame(win, buffer, dirty, rects);
+    if (!source)
         return;
     XImage image{};
     image.width = source->Width;
@@ -481,18 +578,28 @@ void TSdlBackend::PresentThroughSurface(TWindow& win, const TPixelBuffer& buffer
 
 void TSdlBackend::Raise(TNativeWindow w)
 {
+    if (!Connected())
+        return;
     if (TWindow* win = Find(w))
         SDL_RaiseWindow(win->Sdl);
 }
 
 void TSdlBackend::Focus(TNativeWindow w)
 {
+    if (TWindow* win = Find(w); win && WaitsForSdl(*win)) {
+        win->FocusWanted = true;
+        return;
+    }
+    if (!Connected())
+        return;
     if (TWindow* win = Find(w))
         SDL_SetWindowInputFocus(win->Sdl);
 }
 
 void TSdlBackend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
 {
+    if (!Connected())
+        return;
     TWindow* win = Find(w);
     TWindow* parent = Find(owner);
     if (win && parent)
@@ -501,8 +608,8 @@ void TSdlBackend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
 
 bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
 {
-    auto screenPos = [this](uint32_t windowId, int x, int y) {
-        TWindow* win = Find(windowId);
+    auto screenPos = [this](TNativeWindow window, int x, int y) {
+        TWindow* win = Find(window);
         int wx = 0;
         int wy = 0;
         if (win)
@@ -521,21 +628,21 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.Kind = in.type == SDL_KEYDOWN ? beKeyDown : beKeyUp;
-        out.Window = in.key.windowID;
+        out.Window = IdOf(in.key.windowID);
         out.Key = VirtualKey(in.key.keysym);
         out.Shift = ShiftState(in.key.keysym.mod);
         return out.Key != 0;
     case SDL_TEXTINPUT:
         out.Kind = beText;
-        out.Window = in.text.windowID;
+        out.Window = IdOf(in.text.windowID);
         out.Text = in.text.text;
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         out.Kind = in.type == SDL_MOUSEBUTTONDOWN ? beMouseDown : beMouseUp;
-        out.Window = in.button.windowID;
+        out.Window = IdOf(in.button.windowID);
         out.Button = button(in.button.button);
-        out.Pos = screenPos(in.button.windowID, in.button.x, in.button.y);
+        out.Pos = screenPos(out.Window, in.button.x, in.button.y);
         out.Shift = CurrentShift();
         return true;
     case SDL_SYSWMEVENT:
@@ -546,12 +653,12 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         return TranslateX11(in, out);
     case SDL_MOUSEMOTION:
         out.Kind = beMouseMove;
-        out.Window = in.motion.windowID;
-        out.Pos = screenPos(in.motion.windowID, in.motion.x, in.motion.y);
+        out.Window = IdOf(in.motion.windowID);
+        out.Pos = screenPos(out.Window, in.motion.x, in.motion.y);
         out.Shift = CurrentShift();
         return true;
     case SDL_WINDOWEVENT:
-        out.Window = in.window.windowID;
+        out.Window = IdOf(in.window.windowID);
         switch (in.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -566,7 +673,7 @@ bool TSdlBackend::Translate(const SDL_Event& in, TBackendEvent& out)
         case SDL_WINDOWEVENT_MOVED:
             out.Kind = beMoved;
             out.Pos = FScale.ToLogical({in.window.data1, in.window.data2});
-            if (TWindow* win = Find(in.window.windowID))
+            if (TWindow* win = Find(out.Window))
                 win->Bounds = Bounds(out.Pos.X, out.Pos.Y, win->Bounds.Width(), win->Bounds.Height());
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -618,6 +725,8 @@ bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
     timeoutMs = FAudio->ClampWait(timeoutMs);
     const uint64_t start = SDL_GetTicks64();
     for (;;) {
+        if (OwnEvent(event))
+            return true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             event = TBackendEvent{};
@@ -636,6 +745,27 @@ bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
     }
 }
 
+// The window manager asks the maker of a window to close it: for the windows
+// made before SDL was ready, that is our own connection. Nothing else of
+// interest comes to it.
+bool TSdlBackend::OwnEvent(TBackendEvent& event)
+{
+    while (xcb_generic_event_t* e = FOwn ? xcb_poll_for_event(FOwn) : nullptr) {
+        TNativeWindow closed = 0;
+        for (const auto& [id, w] : FWindows)
+            if (w.Early && w.Early->IsCloseRequest(e))
+                closed = id;
+        std::free(e);
+        if (closed) {
+            event = TBackendEvent{};
+            event.Kind = beClose;
+            event.Window = closed;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Sleeps until X has input, Wake is called or the time is up (true when
 // woken). We wait on the connection ourselves: SDL's own blocking wait wakes
 // itself by sending a message to a window, which can outlive the window.
@@ -648,8 +778,10 @@ bool TSdlBackend::Sleep(int timeoutMs)
     }
     if (XPending(display) > 0)
         return false;
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+    pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0},
+                     {FWakePipe[0], POLLIN, 0},
+                     {FOwn ? xcb_get_file_descriptor(FOwn) : -1, POLLIN, 0}};
+    if (poll(fds, 3, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
         char drain[64];
         while (read(FWakePipe[0], drain, sizeof drain) > 0) {
         }

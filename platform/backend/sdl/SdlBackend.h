@@ -3,6 +3,9 @@
 // borderless, take their outline from the X SHAPE extension on SDL's X11
 // window, and present dirty rectangles straight to X from the back buffer
 // (through SDL's window surface where X keeps pixels in another format).
+// A window asked for while SDL is still connecting is made over a
+// connection of our own and shown at once (TEarlyWindow); SDL adopts it
+// when it is ready.
 #include <map>
 #include <atomic>
 #include <memory>
@@ -11,6 +14,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/DisplayScale.h"
+#include "platform/backend/sdl/EarlyWindow.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -54,7 +58,10 @@ public:
 
 private:
     struct TWindow {
-        SDL_Window* Sdl = nullptr;
+        SDL_Window* Sdl = nullptr;   // null until SDL has adopted an early window
+        uint32_t SdlId = 0;
+        std::unique_ptr<TEarlyWindow> Early;  // made before SDL was ready
+        bool FocusWanted = false;    // asked of an early window SDL has not adopted yet
         void* Display = nullptr;     // X11 Display*, when SDL runs on X11
         unsigned long XWindow = 0;   // X11 Window
         std::vector<TRect> Outline;  // logical
@@ -64,27 +71,38 @@ private:
         TPixelBuffer Native;         // the scaled frame, or one in another pixel format
     };
     void Connect();
-    // Waits for the connection; false when it failed (calls then do nothing).
-    bool Connected() const;
+    // Waits for the connection, and lets SDL adopt the early windows; false
+    // when it failed (calls then do nothing).
+    bool Connected();
+    void AdoptEarlyWindows();
+    void Attach(TWindow& w, SDL_Window* sdl);
+    static bool WaitsForSdl(const TWindow& w) { return w.Early && !w.Sdl; }
     TWindow* Find(TNativeWindow w);
-    void Free(TWindow& w);  // its GC and the SDL window
+    TNativeWindow IdOf(uint32_t sdlWindowId) const;
+    void Free(TWindow& w);  // its GC, the SDL window and the early window
+    bool OwnEvent(TBackendEvent& event);
     bool Translate(const SDL_Event& in, TBackendEvent& out);
     bool TranslateX11(const SDL_Event& in, TBackendEvent& out);
     void ApplyOutline(TWindow& w);
+    // The frame in screen pixels and the rectangles of it to show.
+    const TPixelBuffer* NativeFrame(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty,
+                                    std::vector<TRect>& rects);
     void PutPixels(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty);
     void PresentThroughSurface(TWindow& win, const TPixelBuffer& buffer, const std::vector<TRect>& dirty);
     bool Sleep(int timeoutMs);
 
     TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
+    TNativeWindow FNextId = 1;
     std::map<TCursorShape, SDL_Cursor*> FCursors;
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
     int FWakePipe[2] = {-1, -1};
     std::unique_ptr<TSdlAudio> FAudio;
-    mutable std::thread FConnecting;     // brings SDL's video up
+    std::thread FConnecting;             // brings SDL's video up
     std::atomic<bool> FSdlReady{false};  // FConnecting has finished
     std::string FProblem;                // why it failed; empty when it did not
-    mutable void* FFacts = nullptr;      // our own xcb connection, until SDL holds its
+    xcb_connection_t* FOwn = nullptr;    // our own connection: display facts, early windows
+    const xcb_screen_t* FScreen = nullptr;
     TPoint FRootSize{1024, 768};         // native
 };
 
