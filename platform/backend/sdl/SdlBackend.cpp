@@ -515,27 +515,41 @@ void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std:
     const TPixelBuffer* source = NativeFrame(win, buffer, dirty, rects);
     if (!source)
         return;
-    XImage image{};
-    image.width = source->Width;
-    image.height = source->Height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(const_cast<TPixel*>(source->Pixels.data()));
-    image.byte_order = LSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = win.Depth;
-    image.bytes_per_line = source->Width * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xFF0000;
-    image.green_mask = 0xFF00;
-    image.blue_mask = 0xFF;
-    if (!XInitImage(&image))
-        return;
     auto gc = static_cast<GC>(win.Gc);
-    for (const TRect& r : rects)
-        XPutImage(display, win.XWindow, gc, &image, r.Left, r.Top, r.Left, r.Top, static_cast<unsigned>(r.Width()),
-                  static_cast<unsigned>(r.Height()));
+    // Rows narrower than the frame are packed into a block of their own
+    // first: Xlib then sends them as they are, where it would copy them into
+    // a scratch buffer that it keeps for good.
+    std::vector<TPixel> packed;
+    for (const TRect& r : rects) {
+        const bool whole = r.Width() == source->Width;
+        XImage image{};
+        image.width = whole ? source->Width : r.Width();
+        image.height = whole ? source->Height : r.Height();
+        if (whole) {
+            image.data = reinterpret_cast<char*>(const_cast<TPixel*>(source->Pixels.data()));
+        } else {
+            packed.resize(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()));
+            for (int y = r.Top; y < r.Bottom; ++y)
+                std::memcpy(packed.data() + static_cast<size_t>(y - r.Top) * static_cast<size_t>(r.Width()),
+                            source->Row(y) + r.Left, static_cast<size_t>(r.Width()) * 4);
+            image.data = reinterpret_cast<char*>(packed.data());
+        }
+        image.format = ZPixmap;
+        image.byte_order = LSBFirst;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = LSBFirst;
+        image.bitmap_pad = 32;
+        image.depth = win.Depth;
+        image.bytes_per_line = image.width * 4;
+        image.bits_per_pixel = 32;
+        image.red_mask = 0xFF0000;
+        image.green_mask = 0xFF00;
+        image.blue_mask = 0xFF;
+        if (!XInitImage(&image))
+            return;
+        XPutImage(display, win.XWindow, gc, &image, whole ? r.Left : 0, whole ? r.Top : 0, r.Left, r.Top,
+                  static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+    }
     XFlush(display);
 }
 
