@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/backend/AudioDrivers.h"
 #include "platform/backend/ScaleFactor.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/rtl/Clock.h"
@@ -200,6 +201,14 @@ void TSdlBackend::Connect()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
     // Closing a window is the forms' business; SDL_QUIT then only means a signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The audio drivers worth trying on this machine, unless the player chose.
+    if (!std::getenv("SDL_AUDIODRIVER")) {
+        std::vector<std::string> compiled;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+            compiled.emplace_back(SDL_GetAudioDriver(i));
+        if (std::string drivers = AudioDriversToTry(ReadSoundCards(), compiled); !drivers.empty())
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(std::string("cannot open the display (") + SDL_GetError() + ")");
     // Pointer motion is read from X itself (see Translate).
