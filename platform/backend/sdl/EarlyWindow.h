@@ -1,6 +1,6 @@
 #pragma once
-// TEarlyWindow: a window made over the backend's own xcb connection while
-// SDL is still connecting, so that the first frame need not wait for SDL.
+// TEarlyWindow: a window made over the backend's own xcb connection before
+// SDL has connected, so that the first frame need not wait for SDL.
 // It can be outlined, shown and painted at once; SDL adopts it when it is
 // ready (SDL_CreateWindowFrom), and from then on it is an SDL window like
 // the others, except that the X window stays ours: it ends with this

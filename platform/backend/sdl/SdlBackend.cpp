@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/backend/AudioDrivers.h"
 #include "platform/backend/ScaleFactor.h"
@@ -93,7 +92,7 @@ unsigned CurrentShift() { return ShiftState(static_cast<uint16_t>(SDL_GetModStat
 // What building the windows needs of the display before SDL has reached it:
 // the X resources, where the desktop keeps Xft.dpi, and the screen's size.
 // They come over a connection of our own, made with xcb, which is safe to
-// use beside the one SDL opens on its thread meanwhile.
+// use beside the one SDL opens later.
 struct TDisplayFacts {
     xcb_connection_t* Connection = nullptr;
     const xcb_screen_t* Screen = nullptr;
@@ -163,15 +162,7 @@ TSdlBackend::TSdlBackend()
     if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw Exception("cannot create the loop's wake-up pipe");
     FAudio = std::make_unique<TSdlAudio>();
-    FConnecting = std::thread([this] {
-        try {
-            Connect();
-        } catch (const std::exception& e) {
-            FProblem = e.what();
-        }
-        FSdlReady = true;
-    });
-    // Meanwhile, what building the windows needs: the scale and the screen.
+    // What building the windows needs: the scale and the screen.
     try {
         TDisplayFacts facts = ReadDisplayFacts();
         FOwn = facts.Connection;
@@ -184,12 +175,10 @@ TSdlBackend::TSdlBackend()
         // filter would soften them all to win a little on the skin's curves.
         FScale = TDisplayScale(scale.Factor, sfNearest);
     } catch (const std::exception& e) {
-        FConnecting.join();
         throw ENoDisplay(e.what());
     }
 }
 
-// Runs on FConnecting: nothing else touches SDL until Connected() has joined it.
 void TSdlBackend::Connect()
 {
     // X even when the desktop asks every program for Wayland.
@@ -216,10 +205,19 @@ void TSdlBackend::Connect()
     SDL_StartTextInput();
 }
 
+// SDL connects when it is first needed. In the game that is after the
+// first frame, which goes first: it does not need SDL, and SDL's start (a
+// third of it reading the keyboard's compose table) slowed it by a quarter
+// on two cores when both ran at once.
 bool TSdlBackend::Connected()
 {
-    if (FConnecting.joinable()) {
-        FConnecting.join();
+    if (!FConnectTried) {
+        FConnectTried = true;
+        try {
+            Connect();
+        } catch (const std::exception& e) {
+            FProblem = e.what();
+        }
         if (FProblem.empty())
             AdoptEarlyWindows();
     }
@@ -269,8 +267,6 @@ bool TSdlBackend::RedrawsText() const { return FScale.Factor() > 1; }
 
 TSdlBackend::~TSdlBackend()
 {
-    if (FConnecting.joinable())
-        FConnecting.join();
     FAudio.reset();
     close(FWakePipe[0]);
     close(FWakePipe[1]);
@@ -302,9 +298,9 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& bounds, const std::string& 
     TRect native = FScale.ToNative(bounds);
     TWindow w;
     w.Bounds = bounds;
-    // While SDL is still connecting, a window of our own can show the first
+    // Before SDL has connected, a window of our own can show the first
     // frame at once.
-    if (!FSdlReady && FOwn && FScreen)
+    if (!FConnectTried && FOwn && FScreen)
         w.Early = TEarlyWindow::Create(FOwn, *FScreen, native, title);
     if (w.Early) {
         w.XWindow = w.Early->Window();
@@ -819,11 +815,11 @@ void TSdlBackend::Wake()
     [[maybe_unused]] ssize_t n = write(FWakePipe[1], &byte, 1);
 }
 
-// The windows are built while SDL starts; until it has, the X screen's own
-// size answers, which is all that building them needs.
+// The windows are built before SDL connects; until it has, the X screen's
+// own size answers, which is all that building them needs.
 TPoint TSdlBackend::ScreenSize()
 {
-    if (!FSdlReady || !Connected())
+    if (!FConnectTried || !Connected())
         return FScale.ToLogical(FRootSize);
     SDL_Rect r{0, 0, FRootSize.X, FRootSize.Y};
     SDL_GetDisplayBounds(0, &r);

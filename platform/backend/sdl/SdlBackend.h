@@ -3,14 +3,11 @@
 // borderless, take their outline from the X SHAPE extension on SDL's X11
 // window, and present dirty rectangles straight to X from the back buffer
 // (through SDL's window surface where X keeps pixels in another format).
-// A window asked for while SDL is still connecting is made over a
-// connection of our own and shown at once (TEarlyWindow); SDL adopts it
-// when it is ready.
+// A window asked for before SDL has connected is made over a connection of
+// our own and shown at once (TEarlyWindow); SDL adopts it when it connects.
 #include <map>
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/DisplayScale.h"
@@ -26,9 +23,9 @@ class TSdlAudio;
 
 class TSdlBackend : public TBackend {
 public:
-    // Raises ENoDisplay when DISPLAY names no X display. SDL connects on a
-    // thread of its own while the program builds its windows; WaitUntilReady
-    // raises when it failed. Windows are made
+    // Raises ENoDisplay when DISPLAY names no X display. SDL connects when
+    // a call first needs it (after the first frame, which does not);
+    // WaitUntilReady connects and raises when that failed. Windows are made
     // NUVBRIKKO_SCALE (or the desktop's scale) times larger than asked;
     // every position in and out stays in logical pixels.
     TSdlBackend();
@@ -71,8 +68,8 @@ private:
         TPixelBuffer Native;         // the scaled frame, or one in another pixel format
     };
     void Connect();
-    // Waits for the connection, and lets SDL adopt the early windows; false
-    // when it failed (calls then do nothing).
+    // Connects SDL on the first call, and lets it adopt the early windows;
+    // false when that failed (calls then do nothing).
     bool Connected();
     void AdoptEarlyWindows();
     void Attach(TWindow& w, SDL_Window* sdl);
@@ -98,8 +95,7 @@ private:
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
     int FWakePipe[2] = {-1, -1};
     std::unique_ptr<TSdlAudio> FAudio;
-    std::thread FConnecting;             // brings SDL's video up
-    std::atomic<bool> FSdlReady{false};  // FConnecting has finished
+    bool FConnectTried = false;          // SDL's video was brought up, or tried
     std::string FProblem;                // why it failed; empty when it did not
     xcb_connection_t* FOwn = nullptr;    // our own connection: display facts, early windows
     const xcb_screen_t* FScreen = nullptr;
