@@ -1,5 +1,6 @@
 #pragma once
 // A block of 32-bit pixels, rows top to bottom without padding.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,14 @@ struct TPixelBuffer {
     TPixel* Row(int y) { return Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Width); }
     const TPixel* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Width); }
     TRect BoundsRect() const { return {0, 0, Width, Height}; }
+    // r's rows one after another (r within the buffer).
+    void CopyRect(const TRect& r, std::vector<TPixel>& out) const
+    {
+        const size_t width = static_cast<size_t>(r.Width());
+        out.resize(width * static_cast<size_t>(r.Height()));
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::copy_n(Row(y) + r.Left, width, out.data() + static_cast<size_t>(y - r.Top) * width);
+    }
 };
 
 }  // namespace nuv

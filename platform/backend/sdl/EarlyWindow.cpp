@@ -196,10 +196,7 @@ void TEarlyWindow::Put(const TPixelBuffer& source, const std::vector<TRect>& rec
             const TPixel* data = source.Row(y) + r.Left;
             // Rows narrower than the window are not one block: pack them.
             if (r.Width() != source.Width) {
-                packed.resize(static_cast<size_t>(r.Width()) * static_cast<size_t>(rows));
-                for (int i = 0; i < rows; ++i)
-                    std::memcpy(packed.data() + static_cast<size_t>(i) * r.Width(), source.Row(y + i) + r.Left,
-                                rowBytes);
+                source.CopyRect({r.Left, y, r.Right, y + rows}, packed);
                 data = packed.data();
             }
             xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc, static_cast<uint16_t>(r.Width()),

@@ -533,10 +533,7 @@ void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std:
         if (whole) {
             image.data = reinterpret_cast<char*>(const_cast<TPixel*>(source->Pixels.data()));
         } else {
-            packed.resize(static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()));
-            for (int y = r.Top; y < r.Bottom; ++y)
-                std::memcpy(packed.data() + static_cast<size_t>(y - r.Top) * static_cast<size_t>(r.Width()),
-                            source->Row(y) + r.Left, static_cast<size_t>(r.Width()) * 4);
+            source->CopyRect(r, packed);
             image.data = reinterpret_cast<char*>(packed.data());
         }
         image.format = ZPixmap;
