@@ -523,8 +523,8 @@ void TSdlBackend::PutPixels(TWindow& win, const TPixelBuffer& buffer, const std:
     auto gc = static_cast<GC>(win.Gc);
     // Rows narrower than the frame are packed into a block of their own
     // first: Xlib then sends them as they are, where it would copy them into
-    // a scratch buffer that it keeps for good.
-    std::vector<TPixel> packed;
+    // a scratch buffer that it keeps for good. Ours goes when the loop idles.
+    std::vector<TPixel>& packed = FPacked;
     for (const TRect& r : rects) {
         const bool whole = r.Width() == source->Width;
         XImage image{};
@@ -755,6 +755,8 @@ bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
             if (left <= 0)
                 return false;
             remaining = static_cast<int>(left);
+        } else {
+            FPacked = {};  // nothing to do until input comes
         }
         if (Sleep(remaining))
             return false;

@@ -90,6 +90,7 @@ private:
 
     TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
+    std::vector<TPixel> FPacked;  // a narrow rectangle's rows, kept while the loop is busy
     TNativeWindow FNextId = 1;
     std::map<TCursorShape, SDL_Cursor*> FCursors;
     void* FDisplay = nullptr;  // SDL's X11 connection, once a window exists
