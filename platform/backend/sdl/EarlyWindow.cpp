@@ -53,7 +53,8 @@ bool KeepsOurPixels(const xcb_setup_t* setup, const xcb_screen_t& screen)
     for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d))
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
             if (v.data->visual_id == screen.root_visual)
-                return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+                return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+                       v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
     return false;
 }
 
@@ -86,6 +87,7 @@ std::unique_ptr<TEarlyWindow> TEarlyWindow::Create(xcb_connection_t* c, const xc
     if (!c || !KeepsOurPixels(xcb_get_setup(c), screen))
         return nullptr;
     xcb_prefetch_maximum_request_length(c);
+    xcb_prefetch_extension_data(c, &xcb_shape_id);
     std::array<xcb_atom_t, kAtoms> atoms = InternAtoms(c);
     xcb_window_t w = xcb_generate_id(c);
     const uint16_t width = static_cast<uint16_t>(std::clamp(native.Width(), 1, 32767));
@@ -151,6 +153,10 @@ TEarlyWindow::~TEarlyWindow()
 
 void TEarlyWindow::SetOutline(const std::vector<TRect>& rects)
 {
+    // A request of an extension the server lacks would end the connection.
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(FConnection, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return;
     if (rects.empty()) {
         xcb_shape_mask(FConnection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, FWindow, 0, 0, XCB_PIXMAP_NONE);
         return;
