@@ -81,13 +81,18 @@ void SetProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_
 
 }  // namespace
 
+void TEarlyWindow::Prefetch(xcb_connection_t* c)
+{
+    xcb_prefetch_maximum_request_length(c);
+    xcb_prefetch_extension_data(c, &xcb_shape_id);
+}
+
 std::unique_ptr<TEarlyWindow> TEarlyWindow::Create(xcb_connection_t* c, const xcb_screen_t& screen,
                                                    const TRect& native, const std::string& title)
 {
     if (!c || !KeepsOurPixels(xcb_get_setup(c), screen))
         return nullptr;
-    xcb_prefetch_maximum_request_length(c);
-    xcb_prefetch_extension_data(c, &xcb_shape_id);
+    Prefetch(c);  // a no-op when done before
     std::array<xcb_atom_t, kAtoms> atoms = InternAtoms(c);
     xcb_window_t w = xcb_generate_id(c);
     const uint16_t width = static_cast<uint16_t>(std::clamp(native.Width(), 1, 32767));

@@ -23,6 +23,9 @@ public:
     // Null when the screen keeps pixels in another format than ours (8-bit
     // red, green and blue in a 32-bit little-endian word), or X refuses.
     // native is in screen pixels; the window is borderless and of fixed size.
+    // Asks now what Create will need of the server, so that its answers
+    // are there by then.
+    static void Prefetch(xcb_connection_t* connection);
     static std::unique_ptr<TEarlyWindow> Create(xcb_connection_t* connection, const xcb_screen_t& screen,
                                                 const TRect& native, const std::string& title);
     ~TEarlyWindow();

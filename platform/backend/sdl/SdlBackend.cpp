@@ -117,6 +117,7 @@ TDisplayFacts ReadDisplayFacts()
     const xcb_screen_t* screen = screens.data;
     facts.Screen = screen;
     facts.RootSize = {screen->width_in_pixels, screen->height_in_pixels};
+    TEarlyWindow::Prefetch(facts.Connection);
     // Up to 1 MiB of resources, in the four-byte units the request counts.
     xcb_get_property_cookie_t asked = xcb_get_property(facts.Connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER,
                                                        XCB_ATOM_STRING, 0, (1u << 20) / 4);
