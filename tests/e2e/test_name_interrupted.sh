@@ -29,13 +29,7 @@ xdotool key Escape
 find_window '^High score$' 50 >/dev/null
 
 kill -TERM "$pid"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 5 s after SIGTERM"
-wait "$pid" || true
-pid=
+await_exit 50 "5 s after SIGTERM"
 
 score=$("$nuvreg" read "$key" Scores)
 holder=$("$nuvreg" read "$key" PlayerName || true)

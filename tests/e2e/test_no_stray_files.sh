@@ -32,14 +32,7 @@ scores=$(find_window '^High Score$')
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$scores")"
 xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1
-for _ in $(seq 30); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after the high-score window closed"
-status=0
-wait "$pid" || status=$?
-pid=
+await_exit 30 "after the high-score window closed"
 [ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/stderr")"
 
 [ -z "$(ls -A "$work/here")" ] || fail "the current folder holds: $(ls -A "$work/here")"

@@ -44,13 +44,6 @@ sleep 0.3
 import -window root "$shots/high-score.png"
 eval "$(xdotool getwindowgeometry --shell "$hs")"
 xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1
-for _ in $(seq 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then fail "still running 2 s after closing the high-score window"; fi
-status=0
-wait "$pid" || status=$?
-pid=
+await_exit 20 "2 s after closing the high-score window"
 [ "$status" -eq 0 ] || fail "exit code $status after Esc"
 echo "ok: boxes at x=$left1, after Left x3 at x=$left2; Esc ended the program"

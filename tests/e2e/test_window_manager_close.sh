@@ -12,13 +12,6 @@ wid=$(find_window '^NuvBrikko$')
 "$closewindow" "$wid" || fail "cannot send the close request to the main window"
 hs=$(find_window '^High Score$' 50)
 "$closewindow" "$hs" || fail "cannot send the close request to the high-score window"
-for _ in $(seq 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 2 s after the high-score window was asked to close"
-status=0
-wait "$pid" || status=$?
-pid=
+await_exit 20 "2 s after the high-score window was asked to close"
 [ "$status" -eq 0 ] || fail "exit code $status after the close requests"
 echo "PASS"

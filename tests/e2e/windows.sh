@@ -27,3 +27,17 @@ drag_pointer() {
   xdotool mouseup 1
   sleep 0.3
 }
+
+# Waits up to the given tenths of a second for the program ($pid) to end,
+# failing with "still running <why>" when it does not; then forgets it and
+# sets status to its exit code.
+await_exit() {
+  for _ in $(seq "$1"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then fail "still running $2"; fi
+  status=0
+  wait "$pid" || status=$?
+  pid=
+}
