@@ -92,8 +92,8 @@ public:
     // The one audio output, there whether or not a device can be opened.
     virtual TAudioOutput* Audio() = 0;
     // Returns once windows can be shown; raises ENoDisplay with the reason
-    // when they cannot. A driver may connect in the background until then,
-    // and its calls meanwhile wait for what they need.
+    // when they cannot. A driver may put connecting off until then; its
+    // calls meanwhile connect when they need to.
     virtual void WaitUntilReady() {}
 };
 

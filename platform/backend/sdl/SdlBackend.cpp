@@ -769,7 +769,11 @@ bool TSdlBackend::NextEvent(TBackendEvent& event, int timeoutMs)
 // interest comes to it.
 bool TSdlBackend::OwnEvent(TBackendEvent& event)
 {
-    while (xcb_generic_event_t* e = FOwn ? xcb_poll_for_event(FOwn) : nullptr) {
+    if (!FOwn)
+        return false;
+    // The loop passes here at every event: the socket is read only when
+    // Sleep has seen something come on it.
+    while (xcb_generic_event_t* e = FOwnReadable ? xcb_poll_for_event(FOwn) : xcb_poll_for_queued_event(FOwn)) {
         TNativeWindow closed = 0;
         for (const auto& [id, w] : FWindows)
             if (w.Early && w.Early->IsCloseRequest(e))
@@ -782,6 +786,7 @@ bool TSdlBackend::OwnEvent(TBackendEvent& event)
             return true;
         }
     }
+    FOwnReadable = false;
     return false;
 }
 
@@ -797,10 +802,14 @@ bool TSdlBackend::Sleep(int timeoutMs)
     }
     if (XPending(display) > 0)
         return false;
+    const bool own = FOwn && !xcb_connection_has_error(FOwn);
     pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0},
                      {FWakePipe[0], POLLIN, 0},
-                     {FOwn ? xcb_get_file_descriptor(FOwn) : -1, POLLIN, 0}};
-    if (poll(fds, 3, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+                     {own ? xcb_get_file_descriptor(FOwn) : -1, POLLIN, 0}};
+    const int ready = poll(fds, 3, timeoutMs);
+    if (ready > 0 && fds[2].revents)
+        FOwnReadable = true;  // input, or a broken connection for xcb to notice
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
         char drain[64];
         while (read(FWakePipe[0], drain, sizeof drain) > 0) {
         }

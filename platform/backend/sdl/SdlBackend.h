@@ -99,6 +99,7 @@ private:
     bool FConnectTried = false;          // SDL's video was brought up, or tried
     std::string FProblem;                // why it failed; empty when it did not
     xcb_connection_t* FOwn = nullptr;    // our own connection: display facts, early windows
+    bool FOwnReadable = false;           // Sleep saw input on FOwn that OwnEvent has not read
     const xcb_screen_t* FScreen = nullptr;
     TPoint FRootSize{1024, 768};         // native
 };
