@@ -48,8 +48,8 @@ void TApplication::Run()
 {
     if (FMainForm)
         FMainForm->Show();
-    // The driver may have been connecting while the main form was built and
-    // painted; without a display, nothing of the loop runs.
+    // The driver may have put connecting off until the main form's first
+    // frame was out; without a display, nothing of the loop runs.
     FBackend->WaitUntilReady();
     while (!FTerminated)
         HandleMessage();

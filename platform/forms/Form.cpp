@@ -206,7 +206,7 @@ void TForm::SetVisible(bool value)
         return;
     }
     // The first frame is painted before the native window is asked for: a
-    // driver may still be connecting to the display meanwhile.
+    // driver may not have connected to the display yet.
     CreateBackBuffer();
     if (FPosition == poScreenCenter && Driver()) {
         TPoint screen = Driver()->ScreenSize();
