@@ -1,7 +1,12 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext xcb xcb-shape)
+# The desktop backend speaks to X over one xcb connection.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shape xcb-shm xcb-icccm xcb-ewmh xcb-cursor xcb-xkb)
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon xkbcommon-x11)
+# Xlib only for the measuring tools (tools/firstframe), which look at the
+# program from outside as another X client would.
+pkg_check_modules(XLIB IMPORTED_TARGET x11)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)

@@ -6,7 +6,8 @@ NUV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages to build and play the game.
 NUV_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libxext-dev libxcb-shape0-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev
+  libxcb-cursor-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libsqlite3-dev libpixman-1-dev zlib1g-dev
 )
 # ... to make the Debian package (dpkg-shlibdeps, and file for CPack).
@@ -15,7 +16,7 @@ NUV_PACKAGE_PACKAGES=(dpkg-dev file)
 # libraries, the real-window tools, the validators of the installed files.
 NUV_TEST_PACKAGES=(
   clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils sqlite3 sox libxdamage-dev libxtst-dev
+  xkb-data xvfb openbox xdotool imagemagick x11-utils sqlite3 sox libx11-dev libxdamage-dev libxtst-dev
   desktop-file-utils appstream lintian man-db util-linux
 )
 

@@ -67,5 +67,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "NUVBRK: cannot show the game: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return Application->Backend()->ExitStatus();
 }

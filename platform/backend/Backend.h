@@ -1,7 +1,7 @@
 #pragma once
 // The driver the message loop talks to: native windows, input events, the
 // pointer and the screen, the clock and the audio output. Forms never see
-// SDL or X11; tests swap in the headless driver. All positions are screen
+// X11 or SDL; tests swap in the headless driver. All positions are screen
 // pixels unless named otherwise.
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,7 @@ enum TBackendEventKind {
     beClose,       // the user asked to close the window
     beMoved,       // the window manager moved the window
     beFocus,       // the window got (Focused) or lost the keyboard focus
-    beQuit,        // the system asks the program to end (a signal)
+    beQuit,        // the program is to end: a signal, or the desktop went away
 };
 
 enum TBackendButton { bbLeft, bbRight, bbMiddle };
@@ -91,10 +91,13 @@ public:
 
     // The one audio output, there whether or not a device can be opened.
     virtual TAudioOutput* Audio() = 0;
-    // Returns once windows can be shown; raises ENoDisplay with the reason
-    // when they cannot. A driver may put connecting off until then; its
-    // calls meanwhile connect when they need to.
+    // Called once the main window's first frame is out: a driver may put
+    // off until then what the first frame does not need. Raises ENoDisplay
+    // with the reason when no window can be shown.
     virtual void WaitUntilReady() {}
+    // The program's exit status as far as the driver is concerned: non-zero
+    // once the desktop went away under it.
+    virtual int ExitStatus() const { return 0; }
 };
 
 }  // namespace nuv

@@ -1,21 +1,23 @@
 #include "platform/backend/sdl/SdlAudio.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/backend/AudioDrivers.h"
+#include "platform/backend/sdl/SdlLibrary.h"
 #include "platform/rtl/Clock.h"
 
 namespace nuv {
 
 namespace {
 
-// Called on the device thread. SDL's audio init and quit touch only the
-// audio subsystem and the reference count of events, which the loop's
-// thread leaves alone between start-up and shut-down.
+// Called on the device thread, while the loop's thread holds the subsystem up.
 SDL_AudioDeviceID OpenDevice(void* userdata, SDL_AudioCallback callback)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return 0;
     // No format changes allowed: the device takes kDeviceFormat and SDL (or
     // the sound server) converts, so clips never depend on the device.
     SDL_AudioSpec want{};
@@ -25,18 +27,10 @@ SDL_AudioDeviceID OpenDevice(void* userdata, SDL_AudioCallback callback)
     want.samples = 1024;
     want.callback = callback;
     want.userdata = userdata;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device == 0)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    else
-        SDL_PauseAudioDevice(device, 0);
+    SDL_AudioDeviceID device = Sdl()->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device != 0)
+        Sdl()->PauseAudioDevice(device, 0);
     return device;
-}
-
-void CloseDevice(SDL_AudioDeviceID device)
-{
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
@@ -50,6 +44,35 @@ TSdlAudio::~TSdlAudio()
     }
     if (FDeviceThread.joinable())
         FDeviceThread.join();
+    StopSubsystem();
+}
+
+bool TSdlAudio::StartSubsystem()
+{
+    if (FSubsystem)
+        return true;
+    const TSdlApi* sdl = Sdl();
+    if (!sdl)
+        return false;
+    // Ending the program on a signal is the loop's business.
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The audio drivers worth trying on this machine, unless the player chose.
+    if (!std::getenv("SDL_AUDIODRIVER")) {
+        std::vector<std::string> compiled;
+        for (int i = 0; i < sdl->GetNumAudioDrivers(); ++i)
+            compiled.emplace_back(sdl->GetAudioDriver(i));
+        if (std::string drivers = AudioDriversToTry(ReadSoundCards(), compiled); !drivers.empty())
+            sdl->SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
+    FSubsystem = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return FSubsystem;
+}
+
+void TSdlAudio::StopSubsystem()
+{
+    if (FSubsystem)
+        Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+    FSubsystem = false;
 }
 
 // The device thread: opens the device, holds it while it is wanted, closes
@@ -68,10 +91,12 @@ void TSdlAudio::Run()
         }
         FChanged.wait(lock, [this] { return !FWanted; });
         lock.unlock();
-        CloseDevice(device);
+        Sdl()->CloseAudioDevice(device);
         lock.lock();
     }
     FRunning = false;
+    lock.unlock();
+    FWake();  // the loop lets the subsystem go
 }
 
 // Runs on SDL's audio thread.
@@ -99,6 +124,10 @@ bool TSdlAudio::Play(std::shared_ptr<const TAudioClip> clip)
     std::unique_lock lock(FLock);
     if (FUnavailable)
         return false;
+    if (!StartSubsystem()) {
+        FUnavailable = true;
+        return false;
+    }
     FClip.swap(clip);
     FPosition = 0;
     FQuietAt = quietAt;
@@ -139,7 +168,7 @@ void TSdlAudio::Wait(uint32_t timeoutMs)
 {
     const int64_t deadline = GetTickCount64() + timeoutMs;
     while (IsPlaying() && GetTickCount64() < deadline)
-        SDL_Delay(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 int TSdlAudio::ClampWait(int timeoutMs)
@@ -166,6 +195,12 @@ void TSdlAudio::CloseIfIdle()
             FClip.reset();
             FWanted = false;
             FChanged.notify_all();
+        } else if (FSubsystem && !FRunning && (!FWanted || FUnavailable)) {
+            // The device thread has ended: it closed the device, or found none.
+            if (FDeviceThread.joinable())
+                FDeviceThread.join();
+            StopSubsystem();
+            return;
         } else if (!FUnavailable) {
             return;
         }

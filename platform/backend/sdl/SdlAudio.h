@@ -2,13 +2,15 @@
 // TSdlAudio: the audio output on an SDL audio device. The device opens with
 // the first clip and closes, with SDL's audio subsystem, once it has been
 // quiet for a moment, so a silent program runs no audio thread at all.
-// Opening and closing a device can take from milliseconds to seconds (a
-// sound server drains its buffer), so a thread of its own does both while
-// the loop goes on; it lives only while the device is open. The callback
-// copies from the playing clip under FLock.
+// The subsystem starts and stops on the loop's thread. Opening and closing
+// a device can take from milliseconds to seconds (a sound server drains
+// its buffer), so a thread of its own does both while the loop goes on; it
+// lives only while the device is open, and wakes the loop when it ends.
+// The callback copies from the playing clip under FLock.
 #include <SDL.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,7 +21,8 @@ namespace nuv {
 
 class TSdlAudio : public TAudioOutput {
 public:
-    TSdlAudio() = default;
+    // wake ends the loop's wait; it is called from the device thread.
+    explicit TSdlAudio(std::function<void()> wake) : FWake(std::move(wake)) {}
     ~TSdlAudio() override;
     TSdlAudio(const TSdlAudio&) = delete;
     TSdlAudio& operator=(const TSdlAudio&) = delete;
@@ -33,7 +36,8 @@ public:
 
     // The loop's wait, shortened so that the loop wakes to let the device go.
     int ClampWait(int timeoutMs);
-    // Lets the device go once it has been quiet for kCloseAfterMs.
+    // Lets the device go once it has been quiet for kCloseAfterMs, and the
+    // subsystem once the device has gone.
     void CloseIfIdle();
     // True while a device is open, opening or closing.
     bool IsActive();
@@ -44,8 +48,12 @@ public:
 
 private:
     void Run();
+    bool StartSubsystem();
+    void StopSubsystem();
     static void SDLCALL Callback(void* self, Uint8* stream, int length);
 
+    std::function<void()> FWake;
+    bool FSubsystem = false;  // SDL's audio is up; the loop's thread only
     std::mutex FLock;
     std::condition_variable FChanged;
     std::thread FDeviceThread;

@@ -1,0 +1,78 @@
+#include "platform/backend/x11/X11Backend.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend/ScaleFactor.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/x11/X11Connection.h"
+#include "platform/backend/x11/X11Cursors.h"
+#include "platform/backend/x11/X11Keyboard.h"
+#include "platform/backend/x11/X11Present.h"
+#include "platform/rtl/Clock.h"
+
+namespace nuv {
+
+TX11Backend::TX11Backend()
+{
+    FX = std::make_unique<TXConnection>();
+    if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw Exception("cannot create the loop's wake-up pipe");
+    FPresenter = std::make_unique<TXPresenter>(*FX);
+    FKeyboard = std::make_unique<TXKeyboard>(FX->C());
+    FCursors = std::make_unique<TXCursors>(FX->C(), FX->Screen());
+    FAudio = std::make_unique<TSdlAudio>([this] { Wake(); });
+    FRootSize = {FX->Screen().width_in_pixels, FX->Screen().height_in_pixels};
+    FShmCompletion = FPresenter->CompletionEvent();
+    // The root's size changes with the screen's (RandR).
+    const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(FX->C(), FX->Root(), XCB_CW_EVENT_MASK, &rootEvents);
+    TScaleChoice scale = ChooseScale(std::getenv("NUVBRIKKO_SCALE"), FX->Resources(), std::getenv("GDK_SCALE"));
+    if (!scale.Problem.empty())
+        std::fprintf(stderr, "NUVBRK: %s\n", scale.Problem.c_str());
+    // Nearest keeps the digits, boxes and one-pixel lines exact; a smooth
+    // filter would soften them all to win a little on the skin's curves.
+    FScale = TDisplayScale(scale.Factor, sfNearest);
+}
+
+TX11Backend::~TX11Backend()
+{
+    FAudio.reset();
+    for (auto& [id, w] : FWindows)
+        if (!w.Gone && !FX->Lost()) {
+            w.Frame.reset();
+            xcb_destroy_window(FX->C(), id);
+        }
+    FWindows.clear();
+    FCursors.reset();
+    FPresenter.reset();
+    FKeyboard.reset();
+    if (!FX->Lost())
+        xcb_flush(FX->C());
+    close(FWakePipe[0]);
+    close(FWakePipe[1]);
+}
+
+// The keymap is read once the first frame is out: keys pressed meanwhile
+// wait in the connection's queue and are read with it.
+void TX11Backend::WaitUntilReady()
+{
+    FKeyboard->Start();
+    xcb_flush(FX->C());
+}
+
+bool TX11Backend::RedrawsText() const { return FScale.Factor() > 1; }
+
+int TX11Backend::ExitStatus() const { return FExitStatus; }
+
+int64_t TX11Backend::Now() const { return GetTickCount64(); }
+
+TAudioOutput* TX11Backend::Audio() { return FAudio.get(); }
+
+TPoint TX11Backend::ScreenSize() { return FScale.ToLogical(FRootSize); }
+
+}  // namespace nuv

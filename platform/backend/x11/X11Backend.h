@@ -1,0 +1,95 @@
+#pragma once
+// TX11Backend: the desktop on X11 over one xcb connection. Windows are
+// borderless, take their outline from the X SHAPE extension and present
+// dirty rectangles from the back buffer (X11Present.h); keys go through
+// xkbcommon (X11Keyboard.h); sound is SDL2's audio alone. Its files follow
+// the connection's concerns: X11Backend.cpp (start, screen, audio),
+// X11Window.cpp (windows and what the window manager is told of them),
+// X11Outline.cpp, X11Input.cpp (events, pointer, the loop's wait).
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/DisplayScale.h"
+
+namespace nuv {
+
+class TSdlAudio;
+class TXConnection;
+class TXCursors;
+class TXFrame;
+class TXKeyboard;
+class TXPresenter;
+
+class TX11Backend : public TBackend {
+public:
+    // Raises ENoDisplay when DISPLAY names no X server the game can draw
+    // on. Windows are NUVBRIKKO_SCALE (or the desktop's scale) times larger
+    // than asked; every position in and out stays in logical pixels.
+    TX11Backend();
+    ~TX11Backend() override;
+
+    TNativeWindow CreateWindow(const TRect& bounds, const std::string& title) override;
+    void DestroyWindow(TNativeWindow w) override;
+    void SetBounds(TNativeWindow w, const TRect& bounds) override;
+    void SetVisible(TNativeWindow w, bool visible) override;
+    void SetTitle(TNativeWindow w, const std::string& title) override;
+    void SetIcon(TNativeWindow w, const TPixelBuffer& icon) override;
+    void SetCursor(TNativeWindow w, TCursorShape shape) override;
+    void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) override;
+    void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) override;
+    bool RedrawsText() const override;
+    void Raise(TNativeWindow w) override;
+    void Focus(TNativeWindow w) override;
+    void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
+    bool NextEvent(TBackendEvent& event, int timeoutMs) override;
+    void Wake() override;
+    TPoint ScreenSize() override;
+    TPoint CursorPos() override;
+    void SetCapture(bool captured) override;
+    int64_t Now() const override;
+    TAudioOutput* Audio() override;
+    void WaitUntilReady() override;
+    int ExitStatus() const override;
+
+private:
+    // The native window's id is the X window's.
+    struct TWindow {
+        TRect Bounds;                  // logical, as last asked or reported
+        std::vector<TRect> Outline;    // logical
+        std::unique_ptr<TXFrame> Frame;  // the native-size frame at larger scales
+        bool Viewable = false;         // mapped, as far as X has told
+        bool FocusWanted = false;      // asked before X had mapped it
+        bool Gone = false;             // another client destroyed it
+        uint32_t Parent = 0;           // the root, or a window manager's frame
+        TCursorShape Cursor = csArrow;
+    };
+    TWindow* Find(TNativeWindow w);
+    // Find, but null for a window that is no more.
+    TWindow* Live(TNativeWindow w);
+    void SetProperties(uint32_t window, const TRect& native, const std::string& title);
+    void SetSizeHints(uint32_t window, const TRect& native);
+    void ApplyOutline(uint32_t window, const TWindow& w);
+    void SetFocus(uint32_t window);
+    void Translate(const void* xcbEvent);
+    void Push(TBackendEvent event) { FPending.push_back(std::move(event)); }
+    bool Sleep(int timeoutMs);
+
+    std::unique_ptr<TXConnection> FX;
+    std::unique_ptr<TXPresenter> FPresenter;
+    std::unique_ptr<TXKeyboard> FKeyboard;
+    std::unique_ptr<TXCursors> FCursors;
+    std::unique_ptr<TSdlAudio> FAudio;
+    TDisplayScale FScale;
+    std::map<TNativeWindow, TWindow> FWindows;
+    std::deque<TBackendEvent> FPending;  // translated, not handed out yet
+    TNativeWindow FPressed = 0;          // where the last button went down
+    TPoint FRootSize;                    // native
+    uint8_t FShmCompletion = 0;
+    int FWakePipe[2] = {-1, -1};
+    int FExitStatus = 0;
+};
+
+}  // namespace nuv

@@ -1,0 +1,339 @@
+// Events from X to the loop, the pointer, and the loop's wait.
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/x11/X11Backend.h"
+#include "platform/backend/x11/X11Connection.h"
+#include "platform/backend/x11/X11Keyboard.h"
+#include "platform/backend/x11/X11Present.h"
+#include "platform/rtl/Clock.h"
+
+namespace nuv {
+namespace {
+
+// SIGINT and SIGTERM ask the program to end: the handler notes it and
+// wakes the loop, which ends through its own path.
+volatile std::sig_atomic_t gQuitAsked = 0;
+int gWakeFd = -1;
+
+void AskToQuit(int)
+{
+    gQuitAsked = 1;
+    if (gWakeFd >= 0) {
+        char byte = 1;
+        [[maybe_unused]] ssize_t n = write(gWakeFd, &byte, 1);
+    }
+}
+
+void CatchQuitSignals(int wakeFd)
+{
+    gWakeFd = wakeFd;
+    struct sigaction action {};
+    action.sa_handler = AskToQuit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The core protocol's modifier bits in an event's state.
+unsigned ShiftState(uint16_t state)
+{
+    unsigned shift = 0;
+    if (state & XCB_MOD_MASK_SHIFT)
+        shift |= kShift;
+    if (state & XCB_MOD_MASK_CONTROL)
+        shift |= kCtrl;
+    if (state & XCB_MOD_MASK_1)
+        shift |= kAlt;
+    return shift;
+}
+
+}  // namespace
+
+void TX11Backend::Translate(const void* xcbEvent)
+{
+    const auto* e = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    const uint8_t type = e->response_type & 0x7F;
+    if (type == 0) {
+        FX->Report(*reinterpret_cast<const xcb_generic_error_t*>(e));
+        return;
+    }
+    if (FKeyboard->Handle(*e))
+        return;
+    if (FShmCompletion && type == FShmCompletion) {
+        const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(e);
+        if (TWindow* win = Find(done->drawable); win && win->Frame)
+            win->Frame->Busy = false;
+        return;
+    }
+    TBackendEvent out;
+    switch (type) {
+    case XCB_EXPOSE: {
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(e);
+        // The last of a series: the whole window is presented again once.
+        if (expose->count == 0 && Find(expose->window)) {
+            out.Kind = bePaint;
+            out.Window = expose->window;
+            Push(out);
+        }
+        return;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(e);
+        if (!Find(key->event))
+            return;
+        TXKeyboard::TKey k = type == XCB_KEY_PRESS ? FKeyboard->Press(key->detail) : FKeyboard->Release(key->detail);
+        out.Window = key->event;
+        out.Shift = ShiftState(key->state);
+        if (k.VirtualKey) {
+            out.Kind = type == XCB_KEY_PRESS ? beKeyDown : beKeyUp;
+            out.Key = k.VirtualKey;
+            Push(out);
+        }
+        if (!k.Text.empty()) {
+            out.Kind = beText;
+            out.Key = 0;
+            out.Text = std::move(k.Text);
+            Push(out);
+        }
+        return;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+        const auto* button = reinterpret_cast<const xcb_button_press_event_t*>(e);
+        // Buttons 4 to 7 are the wheel's steps; the game has no use for them.
+        if (!Find(button->event) || button->detail < 1 || button->detail > 3)
+            return;
+        out.Kind = type == XCB_BUTTON_PRESS ? beMouseDown : beMouseUp;
+        out.Window = button->event;
+        out.Button = button->detail == 3 ? bbRight : button->detail == 2 ? bbMiddle : bbLeft;
+        out.Pos = FScale.ToLogical({button->root_x, button->root_y});
+        out.Shift = ShiftState(button->state);
+        if (type == XCB_BUTTON_PRESS)
+            FPressed = button->event;
+        Push(out);
+        return;
+    }
+    case XCB_MOTION_NOTIFY: {
+        const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
+        if (!Find(motion->event))
+            return;
+        out.Kind = beMouseMove;
+        out.Window = motion->event;
+        out.Pos = FScale.ToLogical({motion->root_x, motion->root_y});
+        out.Shift = ShiftState(motion->state);
+        Push(out);
+        return;
+    }
+    case XCB_LEAVE_NOTIFY: {
+        const auto* leave = reinterpret_cast<const xcb_leave_notify_event_t*>(e);
+        // Not when a grab starts or ends, nor into a window of its own.
+        if (!Find(leave->event) || leave->mode != XCB_NOTIFY_MODE_NORMAL ||
+            leave->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            return;
+        out.Kind = beMouseLeave;
+        out.Window = leave->event;
+        Push(out);
+        return;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        if (!Find(focus->event) || focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
+            focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            return;
+        out.Kind = beFocus;
+        out.Window = focus->event;
+        out.Focused = type == XCB_FOCUS_IN;
+        Push(out);
+        return;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+        if (configure->window == FX->Root()) {
+            FRootSize = {configure->width, configure->height};
+            return;
+        }
+        TWindow* win = Find(configure->window);
+        // In a window manager's frame, only its own (synthetic) notices
+        // tell the place on the screen.
+        const bool synthetic = (e->response_type & 0x80) != 0;
+        if (!win || (!synthetic && win->Parent != FX->Root()))
+            return;
+        const TPoint at = FScale.ToLogical({configure->x, configure->y});
+        if (at.X == win->Bounds.Left && at.Y == win->Bounds.Top)
+            return;
+        win->Bounds = Bounds(at.X, at.Y, win->Bounds.Width(), win->Bounds.Height());
+        out.Kind = beMoved;
+        out.Window = configure->window;
+        out.Pos = at;
+        Push(out);
+        return;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
+        if (TWindow* win = Find(reparent->window))
+            win->Parent = reparent->parent;
+        return;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+        if (TWindow* win = Find(map->window); win && !win->Gone) {
+            win->Viewable = true;
+            if (win->FocusWanted)
+                SetFocus(map->window);
+            win->FocusWanted = false;
+        }
+        return;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+        if (TWindow* win = Find(unmap->window))
+            win->Viewable = false;
+        return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        // Ours are forgotten before they are destroyed: this one another
+        // client destroyed. It closes as if the user had asked.
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+        TWindow* win = Find(destroyed->window);
+        if (!win || win->Gone)
+            return;
+        win->Gone = true;
+        win->Viewable = false;
+        FX->Forget(destroyed->window);
+        out.Kind = beClose;
+        out.Window = destroyed->window;
+        Push(out);
+        return;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (message->format == 32 && message->type == FX->Ewmh().WM_PROTOCOLS &&
+            message->data.data32[0] == FX->Atom(aWmDeleteWindow) && Find(message->window)) {
+            out.Kind = beClose;
+            out.Window = message->window;
+            Push(out);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
+{
+    // From the first wait on, a quit signal ends the loop rather than the
+    // process (before it, there is nothing to keep).
+    if (gWakeFd != FWakePipe[1])
+        CatchQuitSignals(FWakePipe[1]);
+    // A device gone quiet closes here, on the loop's thread; until then the
+    // wait ends in time to close it.
+    FAudio->CloseIfIdle();
+    timeoutMs = FAudio->ClampWait(timeoutMs);
+    const int64_t start = GetTickCount64();
+    for (;;) {
+        if (!FPending.empty()) {
+            event = std::move(FPending.front());
+            FPending.pop_front();
+            return true;
+        }
+        // A signal or a lost server: the program ends through its own
+        // path, told once.
+        if (gQuitAsked || (FX->Lost() && !FExitStatus)) {
+            if (FX->Lost())
+                FExitStatus = 1;
+            gQuitAsked = 0;
+            event = TBackendEvent{};
+            event.Kind = beQuit;
+            return true;
+        }
+        if (FX->Lost())
+            return false;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(FX->C())) {
+            Translate(e);
+            std::free(e);
+            if (!FPending.empty())
+                break;
+        }
+        if (!FPending.empty() || xcb_connection_has_error(FX->C()))
+            continue;
+        int remaining = -1;
+        if (timeoutMs >= 0) {
+            const int64_t left = timeoutMs - (GetTickCount64() - start);
+            if (left <= 0)
+                return false;
+            remaining = static_cast<int>(left);
+        } else {
+            FPresenter->Idle();  // nothing to do until input comes
+        }
+        if (Sleep(remaining))
+            return false;
+    }
+}
+
+// Sleeps until X has input, Wake is called or the time is up (true when
+// woken).
+bool TX11Backend::Sleep(int timeoutMs)
+{
+    xcb_flush(FX->C());
+    pollfd fds[2] = {{xcb_get_file_descriptor(FX->C()), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeoutMs);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        while (read(FWakePipe[0], drain, sizeof drain) > 0) {
+        }
+        return true;
+    }
+    return false;
+}
+
+void TX11Backend::Wake()
+{
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(FWakePipe[1], &byte, 1);
+}
+
+TPoint TX11Backend::CursorPos()
+{
+    if (FX->Lost())
+        return {};
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(FX->C(), xcb_query_pointer(FX->C(), FX->Root()), nullptr);
+    if (!reply)
+        return {};
+    const TPoint at = FScale.ToLogical({reply->root_x, reply->root_y});
+    std::free(reply);
+    return at;
+}
+
+// While captured, the pointer's events go to the window it was pressed in,
+// wherever it moves.
+void TX11Backend::SetCapture(bool captured)
+{
+    if (FX->Lost())
+        return;
+    xcb_connection_t* c = FX->C();
+    if (captured && Live(FPressed)) {
+        const uint16_t events =
+            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+        xcb_discard_reply(c, xcb_grab_pointer(c, 1, FPressed, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                              XCB_NONE, XCB_NONE, XCB_CURRENT_TIME)
+                                 .sequence);
+    } else if (!captured) {
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    }
+    xcb_flush(c);
+}
+
+}  // namespace nuv

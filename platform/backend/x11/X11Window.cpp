@@ -1,0 +1,284 @@
+// Windows and what the window manager is told of them (ICCCM, EWMH).
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_icccm.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend/x11/X11Backend.h"
+#include "platform/backend/x11/X11Connection.h"
+#include "platform/backend/x11/X11Cursors.h"
+#include "platform/backend/x11/X11Present.h"
+
+namespace nuv {
+namespace {
+
+// Every window hears from birth what the game reacts to, so that nothing
+// depends on when a window manager maps it.
+constexpr uint32_t kWindowEvents =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW |
+    XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+// The name X programs are known by in WM_CLASS: the executable's.
+std::string ClassName()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "NUVBRK";
+    path[n] = 0;
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+uint16_t Extent(int n) { return static_cast<uint16_t>(std::clamp(n, 1, 32767)); }
+
+}  // namespace
+
+TX11Backend::TWindow* TX11Backend::Find(TNativeWindow w)
+{
+    auto it = FWindows.find(w);
+    return it == FWindows.end() ? nullptr : &it->second;
+}
+
+TX11Backend::TWindow* TX11Backend::Live(TNativeWindow w)
+{
+    TWindow* win = Find(w);
+    return win && !win->Gone && !FX->Lost() ? win : nullptr;
+}
+
+TNativeWindow TX11Backend::CreateWindow(const TRect& bounds, const std::string& title)
+{
+    if (FX->Lost())
+        return 0;
+    xcb_connection_t* c = FX->C();
+    const TRect native = FScale.ToNative(bounds);
+    const xcb_window_t id = xcb_generate_id(c);
+    // No background: what is not painted yet keeps what was there rather
+    // than flashing; Expose paints it from the back buffer.
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, kWindowEvents};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, FX->Root(), static_cast<int16_t>(native.Left),
+                      static_cast<int16_t>(native.Top), Extent(native.Width()), Extent(native.Height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, FX->Screen().root_visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, values);
+    SetProperties(id, native, title);
+    TWindow w;
+    w.Bounds = bounds;
+    w.Parent = FX->Root();
+    FWindows.emplace(id, std::move(w));
+    return id;
+}
+
+// What the window manager needs to know: no frame, a fixed size at the
+// place asked for, keyboard input wanted, who made it, and that it asks
+// before closing.
+void TX11Backend::SetProperties(uint32_t window, const TRect& native, const std::string& title)
+{
+    xcb_connection_t* c = FX->C();
+    SetTitle(window, title);
+    std::string name = ClassName();
+    std::string wmClass = name + '\0' + name + '\0';
+    xcb_icccm_set_wm_class(c, window, static_cast<uint32_t>(wmClass.size()), wmClass.data());
+    SetSizeHints(window, native);
+    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_set_input(&hints, 1);
+    xcb_icccm_wm_hints_set_normal(&hints);
+    xcb_icccm_set_wm_hints(c, window, &hints);
+    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
+    xcb_atom_t protocols[] = {FX->Atom(aWmDeleteWindow)};
+    xcb_icccm_set_wm_protocols(c, window, ewmh.WM_PROTOCOLS, 1, protocols);
+    xcb_ewmh_set_wm_pid(&ewmh, window, static_cast<uint32_t>(getpid()));
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        xcb_icccm_set_wm_client_machine(c, window, XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(host)),
+                                        host);
+    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_NORMAL;
+    xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
+    // Motif's hints are what window managers read for "no decorations".
+    const uint32_t motif[5] = {2 /* decorations */, 0, 0 /* none */, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, FX->Atom(aMotifHints), FX->Atom(aMotifHints), 32, 5, motif);
+}
+
+void TX11Backend::SetSizeHints(uint32_t window, const TRect& native)
+{
+    xcb_size_hints_t size{};
+    xcb_icccm_size_hints_set_position(&size, 1, native.Left, native.Top);
+    xcb_icccm_size_hints_set_size(&size, 1, Extent(native.Width()), Extent(native.Height()));
+    xcb_icccm_size_hints_set_min_size(&size, Extent(native.Width()), Extent(native.Height()));
+    xcb_icccm_size_hints_set_max_size(&size, Extent(native.Width()), Extent(native.Height()));
+    xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_STATIC);
+    xcb_icccm_set_wm_normal_hints(FX->C(), window, &size);
+}
+
+void TX11Backend::DestroyWindow(TNativeWindow w)
+{
+    auto it = FWindows.find(w);
+    if (it == FWindows.end())
+        return;
+    const bool gone = it->second.Gone;
+    if (FPressed == w)
+        FPressed = 0;
+    FWindows.erase(it);  // its frame first: the shared memory is detached
+    if (!gone && !FX->Lost()) {
+        xcb_destroy_window(FX->C(), w);
+        xcb_flush(FX->C());
+    }
+}
+
+void TX11Backend::SetBounds(TNativeWindow w, const TRect& bounds)
+{
+    TWindow* win = Live(w);
+    if (!win)
+        return;
+    const TRect native = FScale.ToNative(bounds);
+    const bool resized = bounds.Width() != win->Bounds.Width() || bounds.Height() != win->Bounds.Height();
+    if (resized)
+        SetSizeHints(w, native);
+    const uint32_t values[] = {static_cast<uint32_t>(native.Left), static_cast<uint32_t>(native.Top),
+                               Extent(native.Width()), Extent(native.Height())};
+    xcb_configure_window(FX->C(), w,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    win->Bounds = bounds;
+    xcb_flush(FX->C());
+}
+
+void TX11Backend::SetVisible(TNativeWindow w, bool visible)
+{
+    TWindow* win = Live(w);
+    if (!win)
+        return;
+    xcb_connection_t* c = FX->C();
+    if (!visible) {
+        xcb_unmap_window(c, w);
+        win->Viewable = false;
+        xcb_flush(c);
+        return;
+    }
+    xcb_map_window(c, w);
+    if (!FX->HasWindowManager()) {
+        // Without a window manager it is mapped as asked, so it can have
+        // the focus at once: a key pressed the moment it shows is its own.
+        win->Viewable = true;
+        if (win->FocusWanted)
+            SetFocus(w);
+        win->FocusWanted = false;
+    } else {
+        // A window manager may place a new window where it likes.
+        const TPoint at = FScale.ToNative(TPoint{win->Bounds.Left, win->Bounds.Top});
+        const uint32_t place[] = {static_cast<uint32_t>(at.X), static_cast<uint32_t>(at.Y)};
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    }
+    xcb_flush(c);
+}
+
+void TX11Backend::SetTitle(TNativeWindow w, const std::string& title)
+{
+    if (FX->Lost() || (Find(w) && !Live(w)))
+        return;
+    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
+    const auto length = static_cast<uint32_t>(title.size());
+    xcb_icccm_set_wm_name(FX->C(), w, ewmh.UTF8_STRING, 8, length, title.data());
+    xcb_ewmh_set_wm_name(&ewmh, w, length, title.data());
+}
+
+void TX11Backend::SetIcon(TNativeWindow w, const TPixelBuffer& icon)
+{
+    if (!Live(w) || icon.Pixels.empty())
+        return;
+    // Width, height, then the pixels as 32-bit ARGB, which ours are.
+    std::vector<uint32_t> data;
+    data.reserve(icon.Pixels.size() + 2);
+    data.push_back(static_cast<uint32_t>(icon.Width));
+    data.push_back(static_cast<uint32_t>(icon.Height));
+    data.insert(data.end(), icon.Pixels.begin(), icon.Pixels.end());
+    xcb_ewmh_set_wm_icon(&FX->Ewmh(), XCB_PROP_MODE_REPLACE, w, static_cast<uint32_t>(data.size()), data.data());
+}
+
+void TX11Backend::SetCursor(TNativeWindow w, TCursorShape shape)
+{
+    TWindow* win = Live(w);
+    if (!win || win->Cursor == shape)
+        return;
+    win->Cursor = shape;
+    const uint32_t cursor = FCursors->Get(shape);
+    xcb_change_window_attributes(FX->C(), w, XCB_CW_CURSOR, &cursor);
+    xcb_flush(FX->C());
+}
+
+void TX11Backend::Present(TNativeWindow w, const TPixelBuffer& buffer, const std::vector<TRect>& dirty)
+{
+    TWindow* win = Live(w);
+    if (!win)
+        return;
+    if (!win->Frame)
+        win->Frame = std::make_unique<TXFrame>();
+    FPresenter->Present(w, *win->Frame, FScale, buffer, dirty);
+}
+
+void TX11Backend::Raise(TNativeWindow w)
+{
+    if (!Live(w))
+        return;
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(FX->C(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    if (FX->HasWindowManager())
+        xcb_ewmh_request_change_active_window(&FX->Ewmh(), FX->ScreenNumber(), w,
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, XCB_CURRENT_TIME, XCB_NONE);
+    xcb_flush(FX->C());
+}
+
+void TX11Backend::Focus(TNativeWindow w)
+{
+    TWindow* win = Live(w);
+    if (!win)
+        return;
+    if (win->Viewable)
+        SetFocus(w);
+    else
+        win->FocusWanted = true;  // X refuses the focus to a window not shown yet
+}
+
+void TX11Backend::SetFocus(uint32_t window)
+{
+    xcb_set_input_focus(FX->C(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    if (FX->HasWindowManager())
+        xcb_ewmh_request_change_active_window(&FX->Ewmh(), FX->ScreenNumber(), window,
+                                              XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, XCB_CURRENT_TIME, XCB_NONE);
+    xcb_flush(FX->C());
+}
+
+// The small windows stay above the one they belong to, as dialogs that
+// hold its input: transient for it, and modal.
+void TX11Backend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
+{
+    TWindow* win = Live(w);
+    if (!win)
+        return;
+    xcb_connection_t* c = FX->C();
+    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
+    xcb_atom_t type = owner ? ewmh._NET_WM_WINDOW_TYPE_DIALOG : ewmh._NET_WM_WINDOW_TYPE_NORMAL;
+    xcb_ewmh_set_wm_window_type(&ewmh, w, 1, &type);
+    if (owner)
+        xcb_icccm_set_wm_transient_for(c, w, owner);
+    else
+        xcb_delete_property(c, w, XCB_ATOM_WM_TRANSIENT_FOR);
+    // Before it is shown the state is a property; after, the window
+    // manager is asked to change it.
+    if (win->Viewable && FX->HasWindowManager()) {
+        xcb_ewmh_request_change_wm_state(&ewmh, FX->ScreenNumber(), w,
+                                         owner ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
+                                         ewmh._NET_WM_STATE_MODAL, XCB_ATOM_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    } else {
+        xcb_atom_t modal = ewmh._NET_WM_STATE_MODAL;
+        xcb_ewmh_set_wm_state(&ewmh, w, owner ? 1 : 0, &modal);
+    }
+    xcb_flush(c);
+}
+
+}  // namespace nuv
