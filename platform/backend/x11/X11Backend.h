@@ -58,7 +58,6 @@ private:
     // The native window's id is the X window's.
     struct TWindow {
         TRect Bounds;                  // logical, as last asked or reported
-        std::vector<TRect> Outline;    // logical
         std::unique_ptr<TXFrame> Frame;  // the native-size frame at larger scales
         bool Viewable = false;         // mapped, as far as X has told
         bool FocusWanted = false;      // asked before X had mapped it
@@ -71,7 +70,6 @@ private:
     TWindow* Live(TNativeWindow w);
     void SetProperties(uint32_t window, const TRect& native, const std::string& title);
     void SetSizeHints(uint32_t window, const TRect& native);
-    void ApplyOutline(uint32_t window, const TWindow& w);
     void SetFocus(uint32_t window);
     void Translate(const void* xcbEvent);
     void Push(TBackendEvent event) { FPending.push_back(std::move(event)); }

@@ -128,14 +128,21 @@ bool TXConnection::HasShm()
 bool TXConnection::HasWindowManager()
 {
     if (FWindowManager < 0) {
+        // A window manager names a window of its own on the root, and on
+        // that window again; one that ended may have left the first behind.
         xcb_ewmh_connection_t& ewmh = Ewmh();
-        xcb_window_t check = XCB_NONE;
-        FWindowManager = ewmh._NET_SUPPORTING_WM_CHECK != XCB_ATOM_NONE &&
-                                 xcb_ewmh_get_supporting_wm_check_reply(
-                                     &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, Root()), &check, nullptr) &&
-                                 check != XCB_NONE
-                             ? 1
-                             : 0;
+        auto checkWindow = [&](xcb_window_t on) {
+            xcb_window_t named = XCB_NONE;
+            xcb_generic_error_t* gone = nullptr;  // no such window: not worth a word
+            if (ewmh._NET_SUPPORTING_WM_CHECK == XCB_ATOM_NONE ||
+                !xcb_ewmh_get_supporting_wm_check_reply(&ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, on), &named,
+                                                        &gone))
+                named = XCB_NONE;
+            std::free(gone);
+            return named;
+        };
+        const xcb_window_t check = checkWindow(Root());
+        FWindowManager = check != XCB_NONE && checkWindow(check) == check ? 1 : 0;
     }
     return FWindowManager == 1;
 }

@@ -9,30 +9,21 @@ namespace nuv {
 
 void TX11Backend::SetOutline(TNativeWindow w, const std::vector<TRect>& rects)
 {
-    TWindow* win = Live(w);
-    if (!win)
-        return;
-    win->Outline = rects;
-    ApplyOutline(w, *win);
-}
-
-void TX11Backend::ApplyOutline(uint32_t window, const TWindow& w)
-{
     // Without SHAPE the window stays a rectangle; asking would end the
     // connection with an unknown request.
-    if (!FX->HasShape())
+    if (!Live(w) || !FX->HasShape())
         return;
     xcb_connection_t* c = FX->C();
-    if (w.Outline.empty()) {
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0, XCB_PIXMAP_NONE);
+    if (rects.empty()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_PIXMAP_NONE);
     } else {
         std::vector<xcb_rectangle_t> xr;
-        xr.reserve(w.Outline.size());
-        for (const TRect& r : FScale.ToNative(w.Outline))
+        xr.reserve(rects.size());
+        for (const TRect& r : FScale.ToNative(rects))
             if (!r.IsEmpty())
                 xr.push_back({static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
                               static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())});
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
                              static_cast<uint32_t>(xr.size()), xr.data());
     }
     xcb_flush(c);
