@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game needs an X server: without one it says so in one line and fails,
 # also on a Wayland desktop, and a DISPLAY naming a server that cannot be
-# reached is reported as that display, not as a missing variable.
+# reached is reported as that display, not as a missing variable. A screen
+# of fewer colours than it draws in is refused the same way.
 set -uo pipefail
 : "${NUVBRK:?the program to test}"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -24,3 +25,11 @@ expect_refusal "Wayland only" "X11 or XWayland" -u DISPLAY WAYLAND_DISPLAY=wayla
 n=987
 while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 expect_refusal "unreachable display" "cannot open the X display \":$n\"" DISPLAY=":$n"
+
+# A 16-bit screen, on a private server.
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+expect_refusal "16-bit screen" "not in 24-bit true colour" DISPLAY=":$n"
