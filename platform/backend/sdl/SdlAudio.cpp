@@ -57,7 +57,7 @@ bool TSdlAudio::StartSubsystem()
     // Ending the program on a signal is the loop's business.
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The audio drivers worth trying on this machine, unless the player chose.
-    if (!std::getenv("SDL_AUDIODRIVER")) {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); !chosen || !*chosen) {
         std::vector<std::string> compiled;
         for (int i = 0; i < sdl->GetNumAudioDrivers(); ++i)
             compiled.emplace_back(sdl->GetAudioDriver(i));
@@ -65,13 +65,16 @@ bool TSdlAudio::StartSubsystem()
             sdl->SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     }
     FSubsystem = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!FSubsystem)
+        UnloadSdl();
     return FSubsystem;
 }
 
 void TSdlAudio::StopSubsystem()
 {
+    // SDL goes with its audio: the libraries it brought stay mapped else.
     if (FSubsystem)
-        Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
+        UnloadSdl();
     FSubsystem = false;
 }
 

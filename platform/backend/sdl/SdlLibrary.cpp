@@ -7,14 +7,20 @@
 namespace nuv {
 namespace {
 
+// Used on the loop's thread, and by the device thread while the loop's
+// thread keeps the library loaded.
+TSdlApi gApi;
+void* gLibrary = nullptr;
+bool gFailed = false;  // said once; not tried again
+
 const TSdlApi* Load()
 {
-    static TSdlApi api;
     void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "NUVBRK: no sound can be played: %s\n", dlerror());
         return nullptr;
     }
+    TSdlApi& api = gApi;
     bool complete = true;
     auto find = [&](auto& function, const char* name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
@@ -32,15 +38,35 @@ const TSdlApi* Load()
     find(api.PauseAudioDevice, "SDL_PauseAudioDevice");
     find(api.CloseAudioDevice, "SDL_CloseAudioDevice");
     find(api.GetError, "SDL_GetError");
-    return complete ? &api : nullptr;
+    find(api.Quit, "SDL_Quit");
+    if (!complete) {
+        dlclose(library);
+        return nullptr;
+    }
+    gLibrary = library;
+    return &api;
 }
 
 }  // namespace
 
 const TSdlApi* Sdl()
 {
-    static const TSdlApi* const api = Load();
+    if (gLibrary)
+        return &gApi;
+    if (gFailed)
+        return nullptr;
+    const TSdlApi* api = Load();
+    gFailed = !api;
     return api;
+}
+
+void UnloadSdl()
+{
+    if (!gLibrary)
+        return;
+    gApi.Quit();
+    dlclose(gLibrary);
+    gLibrary = nullptr;
 }
 
 }  // namespace nuv

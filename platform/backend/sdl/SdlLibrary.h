@@ -1,8 +1,8 @@
 #pragma once
-// SDL2, loaded when the first sound plays: the program does not link it,
-// since its library brings a desktop's worth of others (Xlib, Wayland, the
-// sound servers' clients) that a start would map and relocate for nothing.
-// Its functions are called through this one table.
+// SDL2, loaded while sound plays: the program does not link it, since its
+// library brings a desktop's worth of others (Xlib, Wayland, the sound
+// servers' clients) that would stay mapped for a game that is silent most
+// of the time. Its functions are called through this one table.
 #include <SDL.h>
 
 namespace nuv {
@@ -17,10 +17,13 @@ struct TSdlApi {
     decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
     decltype(&::SDL_GetError) GetError;
+    decltype(&::SDL_Quit) Quit;
 };
 
-// Loads the library on the first call; null (said once on standard error)
-// when it or one of its functions cannot be found. Loaded, it stays.
+// Loads the library when it is not loaded; null (said once on standard
+// error) when it or one of its functions cannot be found.
 const TSdlApi* Sdl();
+// Ends SDL and unloads it, once no thread of its runs any more.
+void UnloadSdl();
 
 }  // namespace nuv
