@@ -77,7 +77,7 @@ void ShowAgainOfHighScoreWindow(benchmark::State& state)
 BENCHMARK(ShowAgainOfHighScoreWindow)->Unit(benchmark::kMicrosecond);
 
 // A label's text with the font cache warm (0) and just released (1): the
-// files are known, so a restart is FreeType, the face and its glyphs.
+// libraries and the matched files stay, so a restart is the face and its glyphs.
 void TextAfterFontCacheRelease(benchmark::State& state)
 {
     nuv::TBitmap bitmap(161, 21);

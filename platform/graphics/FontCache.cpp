@@ -1,9 +1,5 @@
 #include "platform/graphics/FontCache.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <memory>
 #include <tuple>
@@ -28,23 +24,25 @@ std::string FamilyFor(const std::string& name)
     return name.empty() ? "DejaVu Sans" : name;
 }
 
-std::string MatchFile(const std::string& family, unsigned style)
+std::string MatchFile(const TFontApi& fc, const std::string& family, unsigned style)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, (style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, (style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc.PatternCreate();
+    if (!pattern)
+        return {};
+    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fc.PatternAddInteger(pattern, FC_WEIGHT, (style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.PatternAddInteger(pattern, FC_SLANT, (style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = fc.FontMatch(nullptr, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    if (match && fc.PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
         file = reinterpret_cast<const char*>(path);
     if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
+        fc.PatternDestroy(match);
+    fc.PatternDestroy(pattern);
     return file;
 }
 
@@ -52,10 +50,11 @@ using TFaceKey = std::tuple<std::string, int, unsigned>;
 using TFileKey = std::pair<std::string, unsigned>;
 
 struct TFontState {
+    // Kept across releases, like the libraries: it holds no face or glyph.
     FT_Library Library = nullptr;
-    bool FontconfigStarted = false;
     std::map<TFaceKey, std::unique_ptr<TFontFace>> Faces;
-    // Survives a release: the next start opens these files without fontconfig.
+    // Survives a release: the faces open again from these files without a
+    // new match.
     std::map<TFileKey, std::string> Files;
     int Users = 0;
 };
@@ -66,23 +65,23 @@ TFontState& State()
     return state;
 }
 
-FT_Library Library()
+FT_Library Library(const TFontApi& ft)
 {
     TFontState& state = State();
-    if (!state.Library && FT_Init_FreeType(&state.Library) != 0)
+    if (!state.Library && ft.InitFreeType(&state.Library) != 0)
         state.Library = nullptr;
     return state.Library;
 }
 
 class TFreeTypeFace : public TFontFace {
 public:
-    TFreeTypeFace(FT_Face face, int pixels) : FFace(face)
+    TFreeTypeFace(const TFontApi& ft, FT_Face face, int pixels) : FFt(ft), FFace(face)
     {
-        FT_Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(pixels));
+        FFt.SetPixelSizes(FFace, 0, static_cast<FT_UInt>(pixels));
         FAscent = static_cast<int>((FFace->size->metrics.ascender + 63) >> 6);
         FDescent = static_cast<int>((-FFace->size->metrics.descender + 63) >> 6);
     }
-    ~TFreeTypeFace() override { FT_Done_Face(FFace); }
+    ~TFreeTypeFace() override { FFt.DoneFace(FFace); }
     int Ascent() const override { return FAscent; }
     int Descent() const override { return FDescent; }
     const TGlyph& Glyph(char32_t ch) override
@@ -91,7 +90,7 @@ public:
         if (it != FGlyphs.end())
             return it->second;
         TGlyph& g = FGlyphs[ch];
-        if (FT_Load_Char(FFace, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+        if (FFt.LoadChar(FFace, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
             return g;
         FT_GlyphSlot slot = FFace->glyph;
         g.Left = slot->bitmap_left;
@@ -107,6 +106,7 @@ public:
     }
 
 private:
+    const TFontApi& FFt;
     FT_Face FFace;
     int FAscent = 0;
     int FDescent = 0;
@@ -162,14 +162,14 @@ TFontFace* FontFaceFor(const TFont& font)
     if (it != state.Faces.end())
         return it->second.get();
     auto& file = state.Files[{font.Name(), std::get<2>(key)}];
-    if (file.empty()) {
-        state.FontconfigStarted = true;
-        file = MatchFile(FamilyFor(font.Name()), std::get<2>(key));
-    }
+    const TFontApi* api = FontApi();
+    if (api && file.empty())
+        file = MatchFile(*api, FamilyFor(font.Name()), std::get<2>(key));
     std::unique_ptr<TFontFace> face;
+    FT_Library library = api && !file.empty() ? Library(*api) : nullptr;
     FT_Face ftFace = nullptr;
-    if (Library() && !file.empty() && FT_New_Face(Library(), file.c_str(), 0, &ftFace) == 0)
-        face = std::make_unique<TFreeTypeFace>(ftFace, PixelSize(font.Height()));
+    if (library && api->NewFace(library, file.c_str(), 0, &ftFace) == 0)
+        face = std::make_unique<TFreeTypeFace>(*api, ftFace, PixelSize(font.Height()));
     else
         face = std::make_unique<TBoxFace>(PixelSize(font.Height()));
     return (state.Faces[key] = std::move(face)).get();
@@ -184,26 +184,9 @@ void RemoveFontUser()
         ReleaseFontCache();
 }
 
-void ReleaseFontCache()
-{
-    TFontState& state = State();
-    state.Faces.clear();  // each face before the library that made it
-    if (state.Library)
-        FT_Done_FreeType(state.Library);
-    state.Library = nullptr;
-    // No pattern or font set of fontconfig's outlives MatchFile, so all of its
-    // configuration and cache files can go.
-    if (state.FontconfigStarted)
-        FcFini();
-    state.FontconfigStarted = false;
-    UnloadFontLibraries();
-}
+void ReleaseFontCache() { State().Faces.clear(); }
 
-bool FontCacheLoaded()
-{
-    const TFontState& state = State();
-    return !state.Faces.empty() || state.Library || state.FontconfigStarted;
-}
+bool FontCacheLoaded() { return !State().Faces.empty(); }
 
 char32_t NextCodePoint(const std::string& text, size_t& pos)
 {

@@ -2,9 +2,9 @@
 // Faces and rendered glyphs for canvas text. A font (name, height, style)
 // is resolved once through fontconfig; the designs' "MS Sans Serif" and
 // friends map to DejaVu Sans. Glyphs are rendered once and kept while the
-// cache has users; when the last lets go, faces, glyphs and the font
-// libraries' state are given back, and the next text starts them again
-// from the files resolved before.
+// cache has users; when the last lets go, faces and glyphs are given back,
+// and the next text opens the faces again from the files resolved before.
+// FreeType and fontconfig stay loaded, configuration and all, once started.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,10 +39,9 @@ TFontFace* FontFaceFor(const TFont& font);
 // releases the font cache.
 void AddFontUser();
 void RemoveFontUser();
-// Gives back every face and glyph, FreeType and fontconfig's configuration
-// and caches; only the names of the font files found are kept.
+// Gives back every face and its glyphs.
 void ReleaseFontCache();
-// True while faces or the font libraries are loaded.
+// True while any face is held.
 bool FontCacheLoaded();
 
 // Decodes one UTF-8 character at pos, moving pos past it; bad bytes give U+FFFD.

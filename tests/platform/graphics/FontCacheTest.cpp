@@ -1,6 +1,9 @@
 #include "platform/graphics/FontCache.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
 
 #include "platform/graphics/Bitmap.h"
 
@@ -50,6 +53,26 @@ TEST(FontCache, TheLastUserToLetGoReleasesIt)
     RemoveFontUser();  // one too many changes nothing
     Written("MS Sans Serif", -11, 0);
     EXPECT_TRUE(FontCacheLoaded());
+}
+
+// The windows showing text come and go; each time one is shown again it must
+// find fontconfig as it was, not read all its configuration once more.
+TEST(FontCache, AReleaseKeepsFontconfigsConfiguration)
+{
+    Written("MS Sans Serif", -13, 0);
+    void* fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(fontconfig, nullptr) << "fontconfig is loaded by the first text";
+    auto get = reinterpret_cast<decltype(&::FcConfigGetRescanInterval)>(dlsym(fontconfig, "FcConfigGetRescanInterval"));
+    auto set = reinterpret_cast<decltype(&::FcConfigSetRescanInterval)>(dlsym(fontconfig, "FcConfigSetRescanInterval"));
+    ASSERT_TRUE(get && set);
+    // A mark on the configuration in use, which one read anew would lack.
+    const int usual = get(nullptr);
+    set(nullptr, usual + 1000);
+    ReleaseFontCache();
+    Written("Times New Roman", -15, fsBold | fsItalic);  // matched after the release
+    EXPECT_EQ(get(nullptr), usual + 1000);
+    set(nullptr, usual);
+    dlclose(fontconfig);
 }
 
 }  // namespace
