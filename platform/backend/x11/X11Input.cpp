@@ -19,8 +19,8 @@
 namespace nuv {
 namespace {
 
-// SIGINT and SIGTERM ask the program to end: the handler notes it and
-// wakes the loop, which ends through its own path.
+// SIGINT, SIGTERM and SIGHUP ask the program to end: the handler notes it
+// and wakes the loop, which ends through its own path.
 volatile std::sig_atomic_t gQuitAsked = 0;
 int gWakeFd = -1;
 
@@ -42,6 +42,7 @@ void CatchQuitSignals(int wakeFd)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // The core protocol's modifier bits in an event's state.
