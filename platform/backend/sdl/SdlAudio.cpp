@@ -16,7 +16,7 @@ namespace nuv {
 namespace {
 
 // Called on the device thread, while the loop's thread holds the subsystem up.
-SDL_AudioDeviceID OpenDevice(void* userdata, SDL_AudioCallback callback)
+SDL_AudioDeviceID OpenDevice(const TSdlApi& sdl, void* userdata, SDL_AudioCallback callback)
 {
     // No format changes allowed: the device takes kDeviceFormat and SDL (or
     // the sound server) converts, so clips never depend on the device.
@@ -27,9 +27,9 @@ SDL_AudioDeviceID OpenDevice(void* userdata, SDL_AudioCallback callback)
     want.samples = 1024;
     want.callback = callback;
     want.userdata = userdata;
-    SDL_AudioDeviceID device = Sdl()->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device != 0)
-        Sdl()->PauseAudioDevice(device, 0);
+        sdl.PauseAudioDevice(device, 0);
     return device;
 }
 
@@ -51,11 +51,9 @@ bool TSdlAudio::StartSubsystem()
 {
     if (FSubsystem)
         return true;
-    const TSdlApi* sdl = Sdl();
+    const TSdlApi* sdl = AcquireSdl();
     if (!sdl)
         return false;
-    // Ending the program on a signal is the loop's business.
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The audio drivers worth trying on this machine, unless the player chose.
     if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); !chosen || !*chosen) {
         std::vector<std::string> compiled;
@@ -66,16 +64,21 @@ bool TSdlAudio::StartSubsystem()
     }
     FSubsystem = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!FSubsystem)
-        UnloadSdl();
+        ReleaseSdl();
+    FSdl = FSubsystem ? sdl : nullptr;
     return FSubsystem;
 }
 
 void TSdlAudio::StopSubsystem()
 {
-    // SDL goes with its audio: the libraries it brought stay mapped else.
-    if (FSubsystem)
-        UnloadSdl();
+    // SDL goes when nothing else needs it: the libraries it brought stay
+    // mapped else.
+    if (FSubsystem) {
+        FSdl->QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseSdl();
+    }
     FSubsystem = false;
+    FSdl = nullptr;
 }
 
 // The device thread: opens the device, holds it while it is wanted, closes
@@ -85,7 +88,7 @@ void TSdlAudio::Run()
     std::unique_lock lock(FLock);
     while (FWanted) {
         lock.unlock();
-        SDL_AudioDeviceID device = OpenDevice(this, &TSdlAudio::Callback);
+        SDL_AudioDeviceID device = OpenDevice(*FSdl, this, &TSdlAudio::Callback);
         lock.lock();
         if (device == 0) {
             FUnavailable = true;
@@ -94,7 +97,7 @@ void TSdlAudio::Run()
         }
         FChanged.wait(lock, [this] { return !FWanted; });
         lock.unlock();
-        Sdl()->CloseAudioDevice(device);
+        FSdl->CloseAudioDevice(device);
         lock.lock();
     }
     FRunning = false;

@@ -19,6 +19,8 @@
 
 namespace nuv {
 
+struct TSdlApi;
+
 class TSdlAudio : public TAudioOutput {
 public:
     // wake ends the loop's wait; it is called from the device thread.
@@ -54,6 +56,7 @@ private:
 
     std::function<void()> FWake;
     bool FSubsystem = false;  // SDL's audio is up; the loop's thread only
+    const TSdlApi* FSdl = nullptr;  // while it is
     std::mutex FLock;
     std::condition_variable FChanged;
     std::thread FDeviceThread;

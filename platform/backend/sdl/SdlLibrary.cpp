@@ -7,62 +7,76 @@
 namespace nuv {
 namespace {
 
-// Used on the loop's thread, and by the device thread while the loop's
-// thread keeps the library loaded.
 TSdlApi gApi;
 void* gLibrary = nullptr;
+int gUsers = 0;
 bool gFailed = false;  // said once; not tried again
 
-const TSdlApi* Load()
+bool Load()
 {
     void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        std::fprintf(stderr, "NUVBRK: no sound can be played: %s\n", dlerror());
-        return nullptr;
+        std::fprintf(stderr, "NUVBRK: no sound and no game controller: %s\n", dlerror());
+        return false;
     }
-    TSdlApi& api = gApi;
     bool complete = true;
     auto find = [&](auto& function, const char* name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
         if (!function) {
-            std::fprintf(stderr, "NUVBRK: no sound can be played: SDL2 has no %s\n", name);
+            std::fprintf(stderr, "NUVBRK: no sound and no game controller: SDL2 has no %s\n", name);
             complete = false;
         }
     };
+    TSdlApi& api = gApi;
     find(api.SetHint, "SDL_SetHint");
-    find(api.GetNumAudioDrivers, "SDL_GetNumAudioDrivers");
-    find(api.GetAudioDriver, "SDL_GetAudioDriver");
+    find(api.GetError, "SDL_GetError");
     find(api.InitSubSystem, "SDL_InitSubSystem");
     find(api.QuitSubSystem, "SDL_QuitSubSystem");
+    find(api.Quit, "SDL_Quit");
+    find(api.GetNumAudioDrivers, "SDL_GetNumAudioDrivers");
+    find(api.GetAudioDriver, "SDL_GetAudioDriver");
     find(api.OpenAudioDevice, "SDL_OpenAudioDevice");
     find(api.PauseAudioDevice, "SDL_PauseAudioDevice");
     find(api.CloseAudioDevice, "SDL_CloseAudioDevice");
-    find(api.GetError, "SDL_GetError");
-    find(api.Quit, "SDL_Quit");
+    find(api.PumpEvents, "SDL_PumpEvents");
+    find(api.PeepEvents, "SDL_PeepEvents");
+    find(api.EventState, "SDL_EventState");
+    find(api.NumJoysticks, "SDL_NumJoysticks");
+    find(api.IsGameController, "SDL_IsGameController");
+    find(api.GameControllerOpen, "SDL_GameControllerOpen");
+    find(api.GameControllerClose, "SDL_GameControllerClose");
+    find(api.GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
+    find(api.GameControllerPath, "SDL_GameControllerPath");
+    find(api.JoystickInstanceID, "SDL_JoystickInstanceID");
     if (!complete) {
         dlclose(library);
-        return nullptr;
+        return false;
     }
     gLibrary = library;
-    return &api;
+    // Ending the program on a signal is the loop's business.
+    api.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return true;
 }
 
 }  // namespace
 
-const TSdlApi* Sdl()
+const TSdlApi* AcquireSdl()
 {
-    if (gLibrary)
-        return &gApi;
-    if (gFailed)
-        return nullptr;
-    const TSdlApi* api = Load();
-    gFailed = !api;
-    return api;
+    if (!gLibrary) {
+        if (gFailed)
+            return nullptr;
+        if (!Load()) {
+            gFailed = true;
+            return nullptr;
+        }
+    }
+    ++gUsers;
+    return &gApi;
 }
 
-void UnloadSdl()
+void ReleaseSdl()
 {
-    if (!gLibrary)
+    if (!gLibrary || --gUsers > 0)
         return;
     gApi.Quit();
     dlclose(gLibrary);
