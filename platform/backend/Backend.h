@@ -35,6 +35,17 @@ enum TBackendEventKind {
     beMoved,       // the window manager moved the window
     beFocus,       // the window got (Focused) or lost the keyboard focus
     beQuit,        // the program is to end: a signal, or the desktop went away
+    bePad,         // a game controller: Key is a TPadControl, Value its state
+};
+
+// The controls of a standard game controller, named by place: A is the
+// bottom face button, B the right, X the left, Y the top one.
+enum TPadControl {
+    pcA, pcB, pcX, pcY, pcBack, pcStart,
+    pcUp, pcDown, pcLeft, pcRight,  // the D-pad
+    pcStickX,   // the left stick across: Value from -32768 (left) to 32767
+    pcAdded,    // a pad came (Value: how many there are now)
+    pcRemoved,  // a pad went (Value: how many are left)
 };
 
 enum TBackendButton { bbLeft, bbRight, bbMiddle };
@@ -51,6 +62,8 @@ struct TBackendEvent {
     TPoint Pos;               // pointer in screen coordinates
     bool Focused = false;
     std::string Text;
+    int Value = 0;  // pad events: 1 pressed, 0 released; the stick's position
+    int Pad = 0;    // pad events: which pad, while it is there
 };
 
 enum TCursorShape { csArrow, csHand, csIBeam, csSizeAll };

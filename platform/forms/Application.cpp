@@ -150,6 +150,7 @@ void TApplication::Dispatch(const TBackendEvent& e)
             break;
         case beFocus:
         case beQuit:
+        case bePad:
             break;
         case beKeyDown:
         case beKeyUp:

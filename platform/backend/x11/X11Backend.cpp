@@ -9,6 +9,7 @@
 
 #include "platform/backend/ScaleFactor.h"
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlPads.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11Cursors.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -26,6 +27,7 @@ TX11Backend::TX11Backend()
     FKeyboard = std::make_unique<TXKeyboard>(FX->C());
     FCursors = std::make_unique<TXCursors>(FX->C(), FX->Screen());
     FAudio = std::make_unique<TSdlAudio>([this] { Wake(); });
+    FPads = std::make_unique<TSdlPads>([this](const TBackendEvent& e) { Push(e); });
     FRootSize = {FX->Screen().width_in_pixels, FX->Screen().height_in_pixels};
     FShmCompletion = FPresenter->CompletionEvent();
     // The root's size changes with the screen's (RandR).
@@ -41,6 +43,7 @@ TX11Backend::TX11Backend()
 
 TX11Backend::~TX11Backend()
 {
+    FPads.reset();
     FAudio.reset();
     for (auto& [id, w] : FWindows)
         if (!w.Gone && !FX->Lost()) {
@@ -57,13 +60,16 @@ TX11Backend::~TX11Backend()
     close(FWakePipe[1]);
 }
 
-// The keymap is read once the first frame is out: keys pressed meanwhile
-// wait in the connection's queue and are read with it.
+// The keymap is read, and the game controllers looked for, once the first
+// frame is out: keys pressed meanwhile wait in the connection's queue.
 void TX11Backend::WaitUntilReady()
 {
     FKeyboard->Start();
     xcb_flush(FX->C());
+    FPads->Watch();
 }
+
+bool TX11Backend::StartGameControllers() { return FPads->Start(); }
 
 bool TX11Backend::RedrawsText() const { return FScale.Factor() > 1; }
 

@@ -6,6 +6,8 @@
 // the connection's concerns: X11Backend.cpp (start, screen, audio),
 // X11Window.cpp (windows and what the window manager is told of them),
 // X11Outline.cpp, X11Input.cpp (events, pointer, the loop's wait).
+#include <poll.h>
+
 #include <deque>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@
 namespace nuv {
 
 class TSdlAudio;
+class TSdlPads;
 class TXConnection;
 class TXCursors;
 class TXFrame;
@@ -54,6 +57,10 @@ public:
     void WaitUntilReady() override;
     int ExitStatus() const override;
 
+    // Starts reading game controllers before one is seen (SDL's virtual
+    // pads can only be attached once it runs). False without SDL.
+    bool StartGameControllers();
+
 private:
     // The native window's id is the X window's.
     struct TWindow {
@@ -80,9 +87,11 @@ private:
     std::unique_ptr<TXKeyboard> FKeyboard;
     std::unique_ptr<TXCursors> FCursors;
     std::unique_ptr<TSdlAudio> FAudio;
+    std::unique_ptr<TSdlPads> FPads;
     TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
     std::deque<TBackendEvent> FPending;  // translated, not handed out yet
+    std::vector<pollfd> FPollFds;
     TNativeWindow FPressed = 0;          // where the last button went down
     TPoint FRootSize;                    // native
     uint8_t FShmCompletion = 0;

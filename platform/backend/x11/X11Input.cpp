@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlPads.h"
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -268,29 +269,35 @@ bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
             if (!FPending.empty())
                 break;
         }
+        const int64_t now = GetTickCount64();
+        FPads->Update(now);
         if (!FPending.empty() || xcb_connection_has_error(FX->C()))
             continue;
         int remaining = -1;
         if (timeoutMs >= 0) {
-            const int64_t left = timeoutMs - (GetTickCount64() - start);
+            const int64_t left = timeoutMs - (now - start);
             if (left <= 0)
                 return false;
             remaining = static_cast<int>(left);
         } else {
             FPresenter->Idle();  // nothing to do until input comes
         }
-        if (Sleep(remaining))
+        if (Sleep(FPads->ClampWait(remaining, now)))
             return false;
     }
 }
 
-// Sleeps until X has input, Wake is called or the time is up (true when
-// woken).
+// Sleeps until X or a game controller has input, Wake is called or the
+// time is up (true when woken).
 bool TX11Backend::Sleep(int timeoutMs)
 {
     xcb_flush(FX->C());
-    pollfd fds[2] = {{xcb_get_file_descriptor(FX->C()), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}};
-    const int ready = poll(fds, 2, timeoutMs);
+    std::vector<pollfd>& fds = FPollFds;
+    fds.assign({{xcb_get_file_descriptor(FX->C()), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}});
+    FPads->AddFds(fds);
+    const int ready = poll(fds.data(), fds.size(), timeoutMs);
+    if (ready > 0)
+        FPads->Ready(fds.data() + 2, fds.size() - 2);
     if (ready > 0 && (fds[1].revents & POLLIN)) {
         char drain[64];
         while (read(FWakePipe[0], drain, sizeof drain) > 0) {

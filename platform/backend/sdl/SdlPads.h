@@ -1,0 +1,76 @@
+#pragma once
+// TSdlPads: game controllers through SDL2's game-controller API, whose
+// mapping database knows the common pads (SDL_GAMECONTROLLERCONFIG adds
+// others). Nothing of it runs without a pad: the input device folder is
+// watched (inotify), and SDL's controller subsystem is started, on the
+// loop's thread, only when a pad is there, and stopped when the last one
+// goes. An open pad's device is read along with the X connection, so a
+// press wakes the loop at once and a resting pad costs no wake-up; a pad
+// without a device of its own (SDL's virtual ones) is read every few
+// milliseconds instead.
+#include <poll.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+struct _SDL_GameController;
+
+namespace nuv {
+
+struct TSdlApi;
+
+class TSdlPads {
+public:
+    explicit TSdlPads(std::function<void(const TBackendEvent&)> push) : FPush(std::move(push)) {}
+    ~TSdlPads();
+    TSdlPads(const TSdlPads&) = delete;
+    TSdlPads& operator=(const TSdlPads&) = delete;
+
+    // Watches the input devices from now on, and starts at once when a pad
+    // is there already.
+    void Watch();
+    // Starts SDL's controller subsystem whether or not a pad is seen (a
+    // virtual pad can only be attached once it runs). False without SDL.
+    bool Start();
+
+    // The descriptors for the loop's wait to add; Ready is told which of
+    // them had input (in the same order).
+    void AddFds(std::vector<pollfd>& fds) const;
+    void Ready(const pollfd* fds, size_t count);
+    // Reads the pads when something came or it is time to look, and hands
+    // what happened on as events.
+    void Update(int64_t now);
+    // The wait, shortened to the next look that nothing would wake.
+    int ClampWait(int timeoutMs, int64_t now) const;
+
+    // How often pads without a device are read.
+    static constexpr int kPollMs = 4;
+    // After a device appears, SDL is asked for a while: it may learn of it later than we do.
+    static constexpr int kSettleMs = 1500;
+
+private:
+    struct TPad {
+        _SDL_GameController* Controller = nullptr;
+        int Fd = -1;  // our own reader of its device, -1 for a virtual one
+    };
+    void Stop();
+    void DeviceFolderChanged(int64_t now);
+    void Open(int index);
+    void Close(int id);
+    bool Polled() const;
+
+    std::function<void(const TBackendEvent&)> FPush;
+    const TSdlApi* FSdl = nullptr;  // while the subsystem runs
+    int FWatch = -1;                // inotify on the input device folder
+    bool FFolderChanged = false;
+    bool FInput = false;            // a pad's device had input
+    int64_t FSettleUntil = 0;
+    int64_t FNextPoll = 0;
+    std::map<int, TPad> FPads;      // by SDL's instance id
+};
+
+}  // namespace nuv
