@@ -1,0 +1,43 @@
+#include "desktop/VirtualPad.h"
+
+namespace nuv::testing {
+
+TVirtualPad::TVirtualPad()
+{
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "Test pad";
+    FIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (FIndex >= 0)
+        FJoystick = SDL_JoystickOpen(FIndex);
+}
+
+TVirtualPad::~TVirtualPad() { Detach(); }
+
+void TVirtualPad::Button(SDL_GameControllerButton button, bool down)
+{
+    if (FJoystick)
+        SDL_JoystickSetVirtualButton(FJoystick, button, down ? 1 : 0);
+}
+
+void TVirtualPad::StickX(int16_t value)
+{
+    if (FJoystick)
+        SDL_JoystickSetVirtualAxis(FJoystick, SDL_CONTROLLER_AXIS_LEFTX, value);
+}
+
+void TVirtualPad::Detach()
+{
+    if (!FJoystick)
+        return;
+    SDL_JoystickClose(FJoystick);
+    SDL_JoystickDetachVirtual(FIndex);
+    FJoystick = nullptr;
+}
+
+}  // namespace nuv::testing
