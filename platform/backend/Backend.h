@@ -104,6 +104,10 @@ public:
 
     // The one audio output, there whether or not a device can be opened.
     virtual TAudioOutput* Audio() = 0;
+    // Lowers the scale, where one is applied, to the largest at which a
+    // window of this logical size fits the screen's work area; called
+    // before the first window is made.
+    virtual void FitScale(TPoint logicalWindow) {}
     // Called once the main window's first frame is out: a driver may put
     // off until then what the first frame does not need. Raises ENoDisplay
     // with the reason when no window can be shown.

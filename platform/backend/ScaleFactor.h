@@ -4,7 +4,13 @@
 // (Xft.dpi among the X resources), then GDK_SCALE.
 #include <string>
 
+#include "platform/gdi/Types.h"
+
 namespace nuv {
+
+// The resolutions Xft.dpi may name; others are refused.
+constexpr int kLowestDpi = 24;
+constexpr int kHighestDpi = 960;
 
 struct TScaleChoice {
     int Factor = 1;
@@ -14,5 +20,9 @@ struct TScaleChoice {
 // scaleVar and gdkScale are the variables' values (null when unset);
 // xResources is the display's resource text ("name:\tvalue" lines).
 TScaleChoice ChooseScale(const char* scaleVar, const std::string& xResources, const char* gdkScale);
+
+// The largest factor up to asked at which a window of the given logical
+// size fits an area of the given native size; 1 when none does.
+int LargestScaleThatFits(int asked, TPoint window, TPoint area);
 
 }  // namespace nuv

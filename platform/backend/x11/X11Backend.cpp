@@ -73,6 +73,19 @@ bool TX11Backend::StartGameControllers() { return FPads->Start(); }
 
 bool TX11Backend::RedrawsText() const { return FScale.Factor() > 1; }
 
+void TX11Backend::FitScale(TPoint logicalWindow)
+{
+    if (FScale.Factor() == 1 || !FWindows.empty())
+        return;
+    const TPoint area = FX->WorkArea();
+    const int factor = LargestScaleThatFits(FScale.Factor(), logicalWindow, area);
+    if (factor == FScale.Factor())
+        return;
+    std::fprintf(stderr, "NUVBRK: at scale %d the window would not fit the screen's %d x %d pixels; running at %d\n",
+                 FScale.Factor(), area.X, area.Y, factor);
+    FScale = TDisplayScale(factor, FScale.Filter());
+}
+
 int TX11Backend::ExitStatus() const { return FExitStatus; }
 
 int64_t TX11Backend::Now() const { return GetTickCount64(); }

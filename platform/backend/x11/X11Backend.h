@@ -44,6 +44,7 @@ public:
     void SetOutline(TNativeWindow w, const std::vector<TRect>& rects) override;
     void Present(TNativeWindow w, const TPixelBuffer& surface, const std::vector<TRect>& dirty) override;
     bool RedrawsText() const override;
+    void FitScale(TPoint logicalWindow) override;
     void Raise(TNativeWindow w) override;
     void Focus(TNativeWindow w) override;
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;

@@ -147,6 +147,28 @@ bool TXConnection::HasWindowManager()
     return FWindowManager == 1;
 }
 
+TPoint TXConnection::WorkArea()
+{
+    TPoint area{FScreen->width_in_pixels, FScreen->height_in_pixels};
+    xcb_ewmh_connection_t& ewmh = Ewmh();
+    if (ewmh._NET_WORKAREA == XCB_ATOM_NONE || !HasWindowManager())
+        return area;
+    uint32_t desktop = 0;
+    if (!xcb_ewmh_get_current_desktop_reply(&ewmh, xcb_ewmh_get_current_desktop(&ewmh, FScreenNumber), &desktop,
+                                            nullptr))
+        desktop = 0;
+    xcb_ewmh_get_workarea_reply_t workareas;
+    if (xcb_ewmh_get_workarea_reply(&ewmh, xcb_ewmh_get_workarea(&ewmh, FScreenNumber), &workareas, nullptr)) {
+        if (workareas.workarea_len > 0) {
+            const xcb_ewmh_geometry_t& g = workareas.workarea[desktop < workareas.workarea_len ? desktop : 0];
+            if (g.width > 0 && g.height > 0)
+                area = {static_cast<int>(g.width), static_cast<int>(g.height)};
+        }
+        xcb_ewmh_get_workarea_reply_wipe(&workareas);
+    }
+    return area;
+}
+
 bool TXConnection::Lost()
 {
     if (!xcb_connection_has_error(FC))

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/gdi/Types.h"
+
 namespace nuv {
 
 // Atoms that xcb-ewmh does not keep.
@@ -36,6 +38,9 @@ public:
 
     bool HasShape();
     bool HasShm();
+    // The part of the screen windows may take (without the panels a
+    // desktop keeps), in native pixels.
+    TPoint WorkArea();
     // Whether a window manager runs: it then maps, places and focuses windows.
     bool HasWindowManager();
 

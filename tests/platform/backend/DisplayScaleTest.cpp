@@ -147,7 +147,20 @@ TEST(ScaleFactor, VariableThenXftDpiThenGdkScale)
         {nullptr, "Xft.dpi:\t191\n", "3", 1, false},  // the desktop's resolution wins over GDK_SCALE
         {nullptr, "Xft.dpi: 288.0\n", nullptr, 3, false},
         {nullptr, "Xft.dpi:\t96", nullptr, 1, false},
-        {nullptr, "Xft.dpi:\tlots\n", "2", 2, false},  // no number: as if unset
+        {nullptr, "Xft.dpi:\tlots\n", "2", 2, true},  // no number: said, and as if unset
+        {nullptr, "Xft.dpi:\t288 \r\n", nullptr, 3, false},
+        {nullptr, "Xft.dpi:\t960\n", nullptr, 3, false},
+        // Read strictly: a number within what screens have, nothing after it.
+        {nullptr, "Xft.dpi:\t99999\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t288abc\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t961\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t23\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\tinf\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t0x120\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t-288\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t2.8.8\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\n", nullptr, 1, true},
+        {nullptr, "Xft.dpi:\t99999\n", "2", 2, true},  // refused, then GDK_SCALE
         {nullptr, "Xcursor.size:\t48\n", "2", 2, false},
         {nullptr, "", "7", 1, true},
     };
@@ -160,8 +173,33 @@ TEST(ScaleFactor, VariableThenXftDpiThenGdkScale)
     EXPECT_EQ(ChooseScale("5", "", nullptr).Problem, "NUVBRIKKO_SCALE=\"5\" is not a scale of 1, 2 or 3; running at 1");
     EXPECT_EQ(ChooseScale(nullptr, "", "2\n\x1b[31m").Problem,
               "GDK_SCALE=\"2??[31m\" is not a scale of 1, 2 or 3; running at 1");
+    EXPECT_EQ(ChooseScale(nullptr, "Xft.dpi:\t288abc\n", nullptr).Problem,
+              "Xft.dpi \"288abc\" is not a resolution from 24 to 960; ignored");
     EXPECT_EQ(ChooseScale(std::string(100, '9').c_str(), "", nullptr).Problem,
               "NUVBRIKKO_SCALE=\"" + std::string(32, '9') + "...\" is not a scale of 1, 2 or 3; running at 1");
+}
+
+TEST(ScaleFactor, TheLargestScaleThatFitsTheScreen)
+{
+    struct Case {
+        int asked;
+        TPoint area;
+        int factor;
+    };
+    const TPoint window{460, 425};
+    const Case cases[] = {
+        {3, {1280, 1024}, 2},  // 1380 rows do not fit 1024
+        {3, {1920, 1200}, 2},
+        {3, {1920, 1275}, 3},  // exactly
+        {3, {1380, 1274}, 2},  // one row short
+        {2, {1280, 1024}, 2},
+        {2, {900, 1024}, 1},
+        {2, {400, 300}, 1},    // nothing fits: 1 all the same
+        {1, {4000, 4000}, 1},  // never above what was asked
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LargestScaleThatFits(c.asked, window, c.area), c.factor)
+            << c.asked << " in " << c.area.X << "x" << c.area.Y;
 }
 
 }  // namespace
