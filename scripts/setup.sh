@@ -8,6 +8,7 @@ NUV_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev
   libxcb-cursor-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libharfbuzz-dev libfribidi-dev
   libsqlite3-dev libpixman-1-dev zlib1g-dev
 )
 # ... to make the Debian package (dpkg-shlibdeps, and file for CPack).

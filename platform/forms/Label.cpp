@@ -1,6 +1,7 @@
 #include "platform/forms/Label.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace nuv {
 
@@ -63,9 +64,12 @@ void TCustomLabel::Paint()
         c->FillRect(r);
     }
     c->Brush()->SetStyle(bsClear);
-    int w = c->TextWidth(FCaption);
+    // Measured and drawn from one layout: a name in another script is
+    // shaped once a paint.
+    const TTextLayout layout(*c->Font(), FCaption);
+    int w = layout.Width();
     int x = FAlignment == taCenter ? (r.Width() - w) / 2 : FAlignment == taRightJustify ? r.Width() - w : 0;
-    c->TextRect(r, x, 0, FCaption);
+    c->TextRect(r, x, 0, layout);
 }
 
 }  // namespace nuv

@@ -12,7 +12,9 @@
 
 namespace nuv {
 
+class TGlyphRun;
 class TGraphic;
+class TTextLayout;
 
 class TCanvas : public TPersistent {
 public:
@@ -50,6 +52,8 @@ public:
     // Text in the canvas font; the brush fills the text box unless bsClear.
     void TextOut(int x, int y, const std::string& text);
     void TextRect(const TRect& rect, int x, int y, const std::string& text);
+    // Text laid out beforehand in the canvas font (its carets measured, say).
+    void TextRect(const TRect& rect, int x, int y, const TTextLayout& layout);
     int TextWidth(const std::string& text);
     int TextHeight(const std::string& text);
 
@@ -119,6 +123,13 @@ private:
 
     // CopyRect's work; false when nothing was copied.
     bool CopyPixels(const TRect& dest, const TCanvas& source, const TRect& srcRect);
+
+    // Text's steps: the brush under rect and the run a back buffer keeps
+    // (null when it keeps none), one glyph's coverage (box.Width() bytes a
+    // row) blended inside rect, and the run handed to the buffer.
+    std::shared_ptr<TGlyphRun> StartText(TPixelBuffer& target, const TRect& rect, int baseline);
+    void DrawCoverage(TPixelBuffer& target, const uint8_t* coverage, const TRect& box, const TRect& rect, TPixel ink);
+    void EndText(TPixelBuffer& target, std::shared_ptr<TGlyphRun> run);
 
     HDC FHandle = nullptr;
     TPen FPen;

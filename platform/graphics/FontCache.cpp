@@ -24,12 +24,10 @@ std::string FamilyFor(const std::string& name)
     return name.empty() ? "DejaVu Sans" : name;
 }
 
-std::string MatchFile(const TFontApi& fc, const std::string& family, unsigned style)
+// The file fontconfig picks for pattern after its substitutions; empty
+// when none. Takes pattern.
+std::string MatchedFile(const TFontApi& fc, FcPattern* pattern, unsigned style)
 {
-    FcPattern* pattern = fc.PatternCreate();
-    if (!pattern)
-        return {};
-    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     fc.PatternAddInteger(pattern, FC_WEIGHT, (style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     fc.PatternAddInteger(pattern, FC_SLANT, (style & fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -46,8 +44,34 @@ std::string MatchFile(const TFontApi& fc, const std::string& family, unsigned st
     return file;
 }
 
+std::string MatchFile(const TFontApi& fc, const std::string& family, unsigned style)
+{
+    FcPattern* pattern = fc.PatternCreate();
+    if (!pattern)
+        return {};
+    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    return MatchedFile(fc, pattern, style);
+}
+
+// fontconfig ranks coverage above the family, so the match has ch if any
+// installed font has it.
+std::string MatchFileWith(const TFontApi& fc, char32_t ch, unsigned style)
+{
+    FcPattern* pattern = fc.PatternCreate();
+    if (!pattern)
+        return {};
+    if (FcCharSet* chars = fc.CharSetCreate()) {
+        fc.CharSetAddChar(chars, ch);
+        fc.PatternAddCharSet(pattern, FC_CHARSET, chars);
+        fc.CharSetDestroy(chars);
+    }
+    return MatchedFile(fc, pattern, style);
+}
+
 using TFaceKey = std::tuple<std::string, int, unsigned>;
 using TFileKey = std::pair<std::string, unsigned>;
+using TSizedFileKey = std::pair<std::string, int>;
+using TFallbackKey = std::pair<char32_t, unsigned>;
 
 struct TFontState {
     // Kept across releases, like the libraries: it holds no face or glyph.
@@ -56,6 +80,12 @@ struct TFontState {
     // Survives a release: the faces open again from these files without a
     // new match.
     std::map<TFileKey, std::string> Files;
+    // Faces opened by file: fallback fonts, and runs drawn again larger.
+    std::map<TSizedFileKey, std::unique_ptr<TFontFace>> FileFaces;
+    // Like Files: the font a character the asked-for font lacks comes
+    // from (empty: none has it), and the fallback files in the order found.
+    std::map<TFallbackKey, std::string> FallbackFiles;
+    std::vector<std::string> FallbackOrder;
     int Users = 0;
 };
 
@@ -75,13 +105,19 @@ FT_Library Library(const TFontApi& ft)
 
 class TFreeTypeFace : public TFontFace {
 public:
-    TFreeTypeFace(const TFontApi& ft, FT_Face face, int pixels) : FFt(ft), FFace(face)
+    TFreeTypeFace(const TFontApi& ft, FT_Face face, const std::string& file, int pixels, unsigned style)
+        : TFontFace(file, pixels, style), FFt(ft), FFace(face)
     {
         FFt.SetPixelSizes(FFace, 0, static_cast<FT_UInt>(pixels));
         FAscent = static_cast<int>((FFace->size->metrics.ascender + 63) >> 6);
         FDescent = static_cast<int>((-FFace->size->metrics.descender + 63) >> 6);
     }
-    ~TFreeTypeFace() override { FFt.DoneFace(FFace); }
+    ~TFreeTypeFace() override
+    {
+        if (FShaping)
+            ShapeApi()->FontDestroy(FShaping);
+        FFt.DoneFace(FFace);
+    }
     int Ascent() const override { return FAscent; }
     int Descent() const override { return FDescent; }
     const TGlyph& Glyph(char32_t ch) override
@@ -90,8 +126,59 @@ public:
         if (it != FGlyphs.end())
             return it->second;
         TGlyph& g = FGlyphs[ch];
-        if (FFt.LoadChar(FFace, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
-            return g;
+        const FT_UInt index = FFt.GetCharIndex(FFace, ch);
+        g.Missing = index == 0;
+        Render(index, g);
+        return g;
+    }
+    uint32_t GlyphIndex(char32_t ch) override { return FFt.GetCharIndex(FFace, ch); }
+    const TGlyph& GlyphAt(uint32_t index) override
+    {
+        auto it = FIndexed.find(index);
+        if (it != FIndexed.end())
+            return it->second;
+        TGlyph& g = FIndexed[index];
+        Render(index, g);
+        return g;
+    }
+    hb_font_t* ShapingFont() override
+    {
+        if (!FShaping) {
+            if (const TShapeApi* hb = ShapeApi()) {
+                // HarfBuzz reads the font through FreeType, but takes each
+                // glyph's advance as it is rendered here (whole pixels,
+                // hinted): laid-out text is spaced as plain text is, and a
+                // glyph's width is the one it is drawn with.
+                hb_font_t* parent = hb->FtFontCreate(FFace, nullptr);
+                FShaping = hb->FontCreateSubFont(parent);
+                hb->FontDestroy(parent);
+                hb->FontSetFuncs(FShaping, RenderedAdvances(*hb), this, nullptr);
+            }
+        }
+        return FShaping;
+    }
+
+private:
+    static hb_font_funcs_t* RenderedAdvances(const TShapeApi& hb)
+    {
+        static hb_font_funcs_t* const funcs = [&] {
+            hb_font_funcs_t* f = hb.FontFuncsCreate();
+            hb.FontFuncsSetGlyphHAdvanceFunc(
+                f,
+                [](hb_font_t*, void* face, hb_codepoint_t glyph, void*) -> hb_position_t {
+                    return static_cast<TFreeTypeFace*>(face)->GlyphAt(glyph).Advance * 64;
+                },
+                nullptr, nullptr);
+            hb.FontFuncsMakeImmutable(f);
+            return f;
+        }();
+        return funcs;
+    }
+
+    void Render(FT_UInt index, TGlyph& g)
+    {
+        if (FFt.LoadGlyph(FFace, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            return;
         FT_GlyphSlot slot = FFace->glyph;
         g.Left = slot->bitmap_left;
         g.Top = slot->bitmap_top;
@@ -102,21 +189,21 @@ public:
         for (int y = 0; y < g.Height; ++y)
             for (int x = 0; x < g.Width; ++x)
                 g.Coverage[static_cast<size_t>(y * g.Width + x)] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
-        return g;
     }
 
-private:
     const TFontApi& FFt;
     FT_Face FFace;
+    hb_font_t* FShaping = nullptr;
     int FAscent = 0;
     int FDescent = 0;
     std::unordered_map<char32_t, TGlyph> FGlyphs;
+    std::unordered_map<uint32_t, TGlyph> FIndexed;
 };
 
 // Without any font file text still takes space: hollow boxes.
 class TBoxFace : public TFontFace {
 public:
-    explicit TBoxFace(int pixels) : FSize(std::max(pixels, 4)) {}
+    TBoxFace(int pixels, unsigned style) : TFontFace({}, pixels, style), FSize(std::max(pixels, 4)) {}
     int Ascent() const override { return FSize - FSize / 5; }
     int Descent() const override { return FSize / 5; }
     const TGlyph& Glyph(char32_t ch) override
@@ -137,6 +224,10 @@ public:
                     g.Coverage[static_cast<size_t>(y * g.Width + x)] = 255;
         return g;
     }
+    // Every character is a box here, but none is the face's own: a font
+    // that has it is looked for.
+    uint32_t GlyphIndex(char32_t) override { return 0; }
+    const TGlyph& GlyphAt(uint32_t) override { return Glyph(U'?'); }
 
 private:
     int FSize;
@@ -152,6 +243,16 @@ int PixelSize(int height)
     return height < 0 ? -height : std::max(height * 4 / 5, 1);
 }
 
+// A face of file at pixels, or boxes when it does not open.
+std::unique_ptr<TFontFace> OpenFace(const TFontApi* api, const std::string& file, int pixels, unsigned style)
+{
+    FT_Library library = api && !file.empty() ? Library(*api) : nullptr;
+    FT_Face ftFace = nullptr;
+    if (library && api->NewFace(library, file.c_str(), 0, &ftFace) == 0)
+        return std::make_unique<TFreeTypeFace>(*api, ftFace, file, pixels, style);
+    return std::make_unique<TBoxFace>(pixels, style);
+}
+
 }  // namespace
 
 TFontFace* FontFaceFor(const TFont& font)
@@ -165,14 +266,47 @@ TFontFace* FontFaceFor(const TFont& font)
     const TFontApi* api = FontApi();
     if (api && file.empty())
         file = MatchFile(*api, FamilyFor(font.Name()), std::get<2>(key));
-    std::unique_ptr<TFontFace> face;
-    FT_Library library = api && !file.empty() ? Library(*api) : nullptr;
-    FT_Face ftFace = nullptr;
-    if (library && api->NewFace(library, file.c_str(), 0, &ftFace) == 0)
-        face = std::make_unique<TFreeTypeFace>(*api, ftFace, PixelSize(font.Height()));
-    else
-        face = std::make_unique<TBoxFace>(PixelSize(font.Height()));
-    return (state.Faces[key] = std::move(face)).get();
+    return (state.Faces[key] = OpenFace(api, file, PixelSize(font.Height()), std::get<2>(key))).get();
+}
+
+TFontFace* FontFaceForFile(const std::string& file, int pixels)
+{
+    auto& face = State().FileFaces[{file, pixels}];
+    if (!face)
+        face = OpenFace(FontApi(), file, pixels, 0);
+    return face.get();
+}
+
+TFontFace* FallbackFaceFor(const TFontFace& face, char32_t ch)
+{
+    const TFontApi* api = FontApi();
+    if (!api)
+        return nullptr;
+    TFontState& state = State();
+    const int pixels = face.Pixels();
+    auto known = state.FallbackFiles.find({ch, face.Style()});
+    if (known != state.FallbackFiles.end())
+        return known->second.empty() ? nullptr : FontFaceForFile(known->second, pixels);
+    auto has = [&](const std::string& file) {
+        return !file.empty() && file != face.File() && FontFaceForFile(file, pixels)->GlyphIndex(ch) != 0;
+    };
+    // The fonts already taken come first: a name's letters then come from
+    // one font, and fontconfig is asked once a script, not once a letter.
+    std::string file;
+    for (const std::string& taken : state.FallbackOrder)
+        if (has(taken)) {
+            file = taken;
+            break;
+        }
+    if (file.empty()) {
+        file = MatchFileWith(*api, ch, face.Style());
+        if (has(file))
+            state.FallbackOrder.push_back(file);
+        else
+            file.clear();
+    }
+    state.FallbackFiles[{ch, face.Style()}] = file;
+    return file.empty() ? nullptr : FontFaceForFile(file, pixels);
 }
 
 void AddFontUser() { ++State().Users; }
@@ -184,9 +318,13 @@ void RemoveFontUser()
         ReleaseFontCache();
 }
 
-void ReleaseFontCache() { State().Faces.clear(); }
+void ReleaseFontCache()
+{
+    State().Faces.clear();
+    State().FileFaces.clear();
+}
 
-bool FontCacheLoaded() { return !State().Faces.empty(); }
+bool FontCacheLoaded() { return !State().Faces.empty() || !State().FileFaces.empty(); }
 
 char32_t NextCodePoint(const std::string& text, size_t& pos)
 {

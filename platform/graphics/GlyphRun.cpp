@@ -1,5 +1,6 @@
 #include "platform/graphics/GlyphRun.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/graphics/FontCache.h"
@@ -11,6 +12,18 @@ TGlyphRun::TGlyphRun(const TFont& font, TPixel ink, int baseline)
 {
 }
 
+void TGlyphRun::Add(const TLaidGlyph& glyph, const TFontFace* own, int penX)
+{
+    size_t face = 0;
+    if (glyph.Face != own) {
+        auto it = std::find(FFiles.begin(), FFiles.end(), glyph.Face->File());
+        face = static_cast<size_t>(it - FFiles.begin()) + 1;
+        if (it == FFiles.end())
+            FFiles.push_back(glyph.Face->File());
+    }
+    FGlyphs.push_back({face, glyph.Id, glyph.Shaped, penX, glyph.Raise});
+}
+
 void TGlyphRun::Render(int factor, TPixel* dst, int stride, const TRect& clip) const
 {
     TFont big;
@@ -18,11 +31,12 @@ void TGlyphRun::Render(int factor, TPixel* dst, int stride, const TRect& clip) c
     big.SetStyle(FStyle);
     // Height 0 is the faces' default of 13 pixels.
     big.SetHeight((FHeight == 0 ? -13 : FHeight) * factor);
-    TFontFace* face = FontFaceFor(big);
+    TFontFace* own = FontFaceFor(big);
     const int baseline = FBaseline * factor;
     for (const TPlaced& p : FGlyphs) {
-        const TGlyph& g = face->Glyph(p.Char);
-        TRect box = Bounds(p.PenX * factor + g.Left, baseline - g.Top, g.Width, g.Height);
+        TFontFace* face = p.Face == 0 ? own : FontFaceForFile(FFiles[p.Face - 1], own->Pixels());
+        const TGlyph& g = p.ByIndex ? face->GlyphAt(p.Id) : face->Glyph(p.Id);
+        TRect box = Bounds(p.PenX * factor + g.Left, baseline - p.Raise * factor - g.Top, g.Width, g.Height);
         TRect r = box.Intersect(clip);
         for (int y = r.Top; y < r.Bottom; ++y) {
             const uint8_t* cov = g.Coverage.data() + static_cast<size_t>((y - box.Top) * g.Width);
