@@ -98,8 +98,10 @@ void TFHighScore::NuvImageButtonOkClick(TObject*)
 {
     if (EditName->Text().empty())
         return;
-    NuvRegValueName->SetValueType(vtString);
-    NuvRegValueName->SetData(Variant(EditName->Text()));
+    // Refused when the best is no longer this game's: the high-score window
+    // that follows shows its real holder.
+    if (FNUVBRK)
+        FNUVBRK->StoreHolder(EditName->Text());
     Close();
 }
 

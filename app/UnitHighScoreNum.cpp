@@ -74,14 +74,15 @@ TLabel* TFHighScoreNum::NewLabel(const char* name, int top, TColor color, const 
     return label;
 }
 
-// Shows the stored best and its holder, not the score just played.
+// Shows the stored best and its holder as they are now (another copy of
+// the game may have stored them), not the score just played.
 void TFHighScoreNum::FormShow(TObject*)
 {
     NuvHoleNum->SetHoled(true);
     if (FHighScore)
-        LabelName->SetCaption(VarToStr(FHighScore->NuvRegValueName->Data()));
+        LabelName->SetCaption(VarToStr(FHighScore->NuvRegValueName->Reload()));
     if (FNUVBRK)
-        LabelScore->SetCaption(VarToStr(FNUVBRK->NuvRegValueScores->Data()));
+        LabelScore->SetCaption(IntToStr(FNUVBRK->StoredBest()));
 }
 
 // Enter (the keypad's too), Space and Esc close the window as its pad does.

@@ -7,6 +7,7 @@
 #include "app/UnitHighScoreNum.h"
 #include "app/SkinDesign.h"
 #include "assets/Assets.h"
+#include "platform/forms/Application.h"
 #include "platform/rtl/FileUtils.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
@@ -37,6 +38,14 @@ TFNUVBRK::TFNUVBRK(TComponent* AOwner) : TForm(AOwner)
     CreateDesign();
     ResolveReferences();
     FinishLoading();
+    if (Application)
+        Application->SetOnEndSession(TNotifyEvent(this, &TFNUVBRK::ApplicationEndSession));
+}
+
+TFNUVBRK::~TFNUVBRK()
+{
+    if (Application && Application->OnEndSession().Object() == this)
+        Application->SetOnEndSession(nullptr);
 }
 
 void TFNUVBRK::CreateDesign()
@@ -326,6 +335,7 @@ void TFNUVBRK::NuvImageButtonNewClick(TObject*)
 {
     NuvBrikko->NewGame();
     FScore = 0;
+    FJudged = false;
     NuvImageLabelScore->SetCaption("0");
 }
 
@@ -362,18 +372,9 @@ void TFNUVBRK::GameOver()
     if (FInGameOver)
         return;
     TTempChange inGameOver(FInGameOver, true);
-    std::string stored = VarToStr(NuvRegValueScores->Data());
-    NuvRegValueScores->SetValueType(vtInteger);
-    if (stored.empty()) {
-        NuvRegValueScores->SetData(Variant(0));
-        stored = "0";
-    }
-    // A best that is not a number (the store edited by hand) counts as 0.
-    int32_t best = 0;
-    TryStrToInt(stored, best);
-    if (best < FScore) {
+    FJudged = true;
+    if (StoreIfBetter()) {
         NuvSoundBest->Play();
-        StoreNewBest();
         if (FHighScore)
             FHighScore->ShowModal();
         UpdateScoreHint();
@@ -384,20 +385,73 @@ void TFNUVBRK::GameOver()
         FHighScoreNum->ShowModal();
 }
 
-// The new best goes in with its holder cleared, in one write: should the
-// name never be given (window closed, program ended), the score is credited
-// to no one rather than to the previous holder.
-void TFNUVBRK::StoreNewBest()
+// The score replaces the stored best only when it beats the best stored at
+// this moment, read and compared in the transaction that writes: a best
+// another copy of the game stores meanwhile is never overwritten. The new
+// best goes in with its holder cleared: should the name never be given
+// (window closed, program ended), the score is credited to no one rather
+// than to the previous holder.
+bool TFNUVBRK::StoreIfBetter()
+{
+    FStoredScore.reset();
+    return InOneUpdate([this] {
+        if (StoredBest() >= FScore)
+            return false;
+        NuvRegValueScores->SetValueType(vtInteger);
+        NuvRegValueScores->SetData(Variant(FScore));
+        if (FHighScore) {
+            FHighScore->NuvRegValueName->SetValueType(vtString);
+            FHighScore->NuvRegValueName->SetData(Variant(std::string()));
+        }
+        FStoredScore = FScore;
+        return true;
+    });
+}
+
+// Checked and written in one transaction, so that a best another copy
+// stores while the name is typed is never credited to this player.
+bool TFNUVBRK::StoreHolder(const std::string& Name)
+{
+    if (!FHighScore || !FStoredScore)
+        return false;
+    TNuvRegValue* holder = FHighScore->NuvRegValueName;
+    return InOneUpdate([&] {
+        if (VarToStr(NuvRegValueScores->Reload()) != IntToStr(*FStoredScore) || !VarToStr(holder->Reload()).empty())
+            return false;
+        holder->SetValueType(vtString);
+        holder->SetData(Variant(Name));
+        return true;
+    });
+}
+
+int32_t TFNUVBRK::StoredBest()
+{
+    int32_t best = 0;
+    if (!TryStrToInt(VarToStr(NuvRegValueScores->Reload()), best))
+        best = 0;
+    return best;
+}
+
+// Change reads and writes the store in one transaction, so that no other
+// copy writes between its reads and its writes; what it wrote is kept when
+// it returns true and none of its writes failed.
+bool TFNUVBRK::InOneUpdate(const std::function<bool()>& Change)
 {
     bool update = NuvRegProvider->Opened() && RegBeginUpdate() == ERROR_SUCCESS;
     int failures = FStoreFailures;
-    NuvRegValueScores->SetData(Variant(FScore));
-    if (FHighScore) {
-        FHighScore->NuvRegValueName->SetValueType(vtString);
-        FHighScore->NuvRegValueName->SetData(Variant(std::string()));
-    }
-    if (update && RegEndUpdate(FStoreFailures == failures) != ERROR_SUCCESS)
+    bool changed = Change();
+    if (update && RegEndUpdate(changed && FStoreFailures == failures) != ERROR_SUCCESS)
         StoreFailed();
+    return changed;
+}
+
+// Ended from outside (a signal, the desktop gone) with no window left to ask
+// in: a score that beats the stored best is kept unnamed, as a name entry
+// cut short keeps it. A score the game-over flow has judged is left to it.
+void TFNUVBRK::ApplicationEndSession(TObject*)
+{
+    if (!FInGameOver && !FJudged)
+        StoreIfBetter();
 }
 
 void TFNUVBRK::StoreFailed()
@@ -411,8 +465,8 @@ void TFNUVBRK::StoreFailed()
 
 void TFNUVBRK::UpdateScoreHint()
 {
-    std::string name = FHighScore ? VarToStr(FHighScore->NuvRegValueName->Data()) : std::string();
-    NuvImageLabelScore->SetHint("High score: " + name + " " + VarToStr(NuvRegValueScores->Data()));
+    std::string name = FHighScore ? VarToStr(FHighScore->NuvRegValueName->Reload()) : std::string();
+    NuvImageLabelScore->SetHint("High score: " + name + " " + VarToStr(NuvRegValueScores->Reload()));
 }
 
 }  // namespace nuv

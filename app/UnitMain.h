@@ -4,6 +4,9 @@
 // outline and dragger, the four sounds from the storage file, the stored
 // best score and the game-over flow.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "controls/NuvImageLabel.h"
 #include "controls/NuvImagePanel.h"
@@ -26,6 +29,7 @@ extern const char* const kHomePage;
 class TFNUVBRK : public TForm {
 public:
     explicit TFNUVBRK(TComponent* AOwner);
+    ~TFNUVBRK() override;
 
     // Components, in stored order.
     TNuvHole* NuvHoleCirc = nullptr;
@@ -84,6 +88,12 @@ public:
     virtual void GameOver();
     void UpdateScoreHint();
     int32_t Score() const { return FScore; }
+    // The stored best as it is now; one that is not a number, or none,
+    // counts as 0.
+    int32_t StoredBest();
+    // Names the holder of the best this game stored; false, and nothing
+    // written, once the store holds another best or a named one.
+    bool StoreHolder(const std::string& Name);
     // Says once, on standard error, that the score store cannot be used and
     // why; the game goes on with the values in memory.
     void StoreFailed();
@@ -96,10 +106,14 @@ private:
     void ResolveReferences();
     void LoadSounds();
     void SoundsFailed(const char* name);
-    void StoreNewBest();
+    bool StoreIfBetter();
+    bool InOneUpdate(const std::function<bool()>& Change);
+    void ApplicationEndSession(TObject* Sender);
 
     int32_t FScore = 0;
     bool FInGameOver = false;
+    bool FJudged = false;                 // the game-over flow has compared this game's score
+    std::optional<int32_t> FStoredScore;  // the best this game stored, unnamed
     int FStoreFailures = 0;
     bool FSoundsReported = false;
 };

@@ -164,6 +164,15 @@ Variant TNuvRegValue::Data()
     return FData;
 }
 
+Variant TNuvRegValue::Reload()
+{
+    if (!IsLive())
+        return FData;
+    DetectValueType();
+    FData = Variant();
+    return Data();
+}
+
 void TNuvRegValue::SetData(const Variant& Value)
 {
     FData = Value;

@@ -78,6 +78,11 @@ public:
     // value read or assigned otherwise, and after a failed read.
     Variant Data();
     void SetData(const Variant& Value);
+    // Detects ValueType from the stored value again and reads it, so that a
+    // value another process wrote (or deleted) since is seen as it is now.
+    // Null when nothing is stored or the stored value cannot be read as its
+    // kind; the last value read or assigned while the provider is closed.
+    Variant Reload();
 
     // Ends a design's loading: a provider linked while loading is taken up
     // now, once every stored setting is in place.

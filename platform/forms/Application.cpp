@@ -130,6 +130,12 @@ bool TApplication::AcceptsInput(const TForm* form) const
 void TApplication::Dispatch(const TBackendEvent& e)
 {
     if (e.Kind == beQuit) {
+        if (!FTerminated)
+            try {
+                FOnEndSession(this);
+            } catch (const std::exception& ex) {
+                HandleException(ex);
+            }
         Terminate();
         return;
     }

@@ -39,6 +39,11 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // Fired once when the program is told to end from outside (a signal, or
+    // the desktop gone), just before the loop stops: the last chance to keep
+    // what would be lost. No window can be shown or asked any more.
+    const TNotifyEvent& OnEndSession() const { return FOnEndSession; }
+    void SetOnEndSession(TNotifyEvent value) { FOnEndSession = std::move(value); }
     // One loop iteration; waits for an event or the next timer.
     void HandleMessage();
     // Handles whatever is pending without waiting.
@@ -88,6 +93,7 @@ private:
     std::vector<TForm*> FModal;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    TNotifyEvent FOnEndSession;
     bool FGiveBackHeap = false;  // a window closed since the last turn
     bool FShowHint = true;
     int FHintPause = 500;

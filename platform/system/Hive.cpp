@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -101,6 +102,33 @@ LONG RowResult(int rc, LONG none)
     return rc == SQLITE_DONE ? none : HiveError(rc);
 }
 
+// Why a call failed, in words the player can act on; SQLite's own messages
+// name its operations ("disk I/O error") and, after a failed commit, often
+// only what the rollback that followed met.
+std::string Cause(sqlite3* db, int rc)
+{
+    int system = db ? sqlite3_system_errno(db) : 0;
+    std::string detail = system ? std::string(" (") + std::strerror(system) + ")" : "";
+    switch (rc & 0xFF) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (system == EISDIR)
+            return "it is a directory";
+        if (system == ENOSPC)
+            return "the disk is full";
+        return ((rc & 0xFF) == SQLITE_IOERR ? "an I/O error" : "the file cannot be opened") + detail;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return "the file may not be written" + detail;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "another program keeps the file locked";
+    case SQLITE_CORRUPT: return "the file is damaged";
+    case SQLITE_NOTADB: return "not a database";
+    case SQLITE_NOMEM: return "out of memory";
+    default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+}
+
 // What an existing file holds, looked at through a read-only connection that
 // neither writes nor checkpoints, so another program's file stays as it was.
 enum TFileKind { fkNew, fkHive, fkForeign, fkNewer, fkFailed };
@@ -135,21 +163,15 @@ TFileKind Classify(int applicationId, int version, int ourTables, int otherObjec
     return ourShape && version == kSchemaVersion ? fkHive : fkForeign;
 }
 
-TProbe ProbeFile(const std::string& path)
+// Looks at the file's mark, version and tables in one read transaction: read
+// one by one, they could straddle another copy's commit of a new schema and
+// show a version of 0 beside our tables, which is no hive.
+TProbe ReadShape(sqlite3* db)
 {
     TProbe probe;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
-        probe.Kind = fkNew;
-        return probe;
-    }
-    sqlite3* db = nullptr;
-    probe.Code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (probe.Code == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    }
     int applicationId = 0, version = 0, ourTables = 0, otherObjects = 0;
+    bool began = sqlite3_get_autocommit(db) != 0;
+    probe.Code = began ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
     for (auto [sql, value] : {std::pair{"PRAGMA application_id", &applicationId},
                               std::pair{"PRAGMA user_version", &version},
                               std::pair{"SELECT count(*) FROM sqlite_master WHERE type = 'table'"
@@ -163,12 +185,39 @@ TProbe ProbeFile(const std::string& path)
     if (probe.Code == SQLITE_OK)
         probe.Kind = Classify(applicationId, version, ourTables, otherObjects);
     else
-        probe.Why = (probe.Code & 0xFF) == SQLITE_NOTADB ? "not a database; left untouched"
-                                                          : sqlite3_errmsg(db);
+        probe.Why = (probe.Code & 0xFF) == SQLITE_NOTADB ? "not a database; left untouched" : Cause(db, probe.Code);
+    if (began && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (probe.Kind == fkForeign)
         probe.Why = "another program's database, not a NuvBrikko registry; left untouched";
     else if (probe.Kind == fkNewer)
         probe.Why = "made by a newer NuvBrikko (schema " + std::to_string(version) + "); left untouched";
+    return probe;
+}
+
+TProbe ProbeFile(const std::string& path)
+{
+    TProbe probe;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_size == 0)) {
+        probe.Kind = fkNew;
+        return probe;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        probe.Code = SQLITE_CANTOPEN;
+        probe.Why = "it is a directory";
+        return probe;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        probe = ReadShape(db);
+    } else {
+        probe.Code = rc;
+        probe.Why = Cause(db, rc);
+    }
     sqlite3_close_v2(db);
     return probe;
 }
@@ -240,7 +289,7 @@ THive* THive::Acquire(LONG& error)
                              nullptr);
     std::unique_ptr<THive> hive(new THive(db, path, ++slot.Generation));
     if (rc != SQLITE_OK) {
-        slot.LastFailure = std::string(sqlite3_errmsg(db)) + " (" + std::strerror(sqlite3_system_errno(db)) + ")";
+        slot.LastFailure = Cause(db, rc);
         error = HiveError(rc);
     } else {
         error = hive->Open();
@@ -270,8 +319,17 @@ LONG THive::Exec(const char* sql)
 {
     int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        Slot().LastFailure = sqlite3_errmsg(FDb);
+        Slot().LastFailure = Cause(FDb, rc);
     return HiveError(rc);
+}
+
+// Ends a transaction that failed. SQLite may have rolled it back already
+// (a full disk, an I/O error); either way the failure that ended it is the
+// one kept for the player, not what the rollback meets.
+void THive::Rollback()
+{
+    if (!sqlite3_get_autocommit(FDb))
+        sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Sets the connection up and creates the schema in a new (or empty) file.
@@ -285,7 +343,7 @@ LONG THive::Open()
         return error;
     int version = 0;
     if (int rc = QueryInt(FDb, "PRAGMA user_version", version); rc != SQLITE_OK) {
-        Slot().LastFailure = sqlite3_errmsg(FDb);
+        Slot().LastFailure = Cause(FDb, rc);
         return HiveError(rc);
     }
     if (version > kSchemaVersion) {
@@ -309,16 +367,23 @@ LONG THive::CreateSchema()
             return error;
         sqlite3_sleep(kWalRetryMs);
     }
+    // The file is looked at again under the write lock, where no other copy
+    // can be halfway through making it: one may have made the schema while
+    // this one waited, and a file that has become anything else is refused.
     if (LONG error = Exec("BEGIN IMMEDIATE"))
         return error;
-    // Another process may have created the schema while this one waited.
-    int version = -1;
-    QueryInt(FDb, "PRAGMA user_version", version);
-    LONG error = version == 0 ? Exec(kSchema) : ERROR_SUCCESS;
+    TProbe shape = ReadShape(FDb);
+    LONG error = ERROR_SUCCESS;
+    if (shape.Kind == fkNew) {
+        error = Exec(kSchema);
+    } else if (shape.Kind != fkHive) {
+        Slot().LastFailure = shape.Why;
+        error = shape.Kind == fkFailed ? HiveError(shape.Code) : ERROR_BADDB;
+    }
     if (error == ERROR_SUCCESS)
         error = Exec("COMMIT");
     if (error != ERROR_SUCCESS)
-        Exec("ROLLBACK");
+        Rollback();
     return error;
 }
 
@@ -348,7 +413,7 @@ int THive::Step(TStatement which, std::initializer_list<TParam> params, const TR
             onRow(s);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Slot().LastFailure = sqlite3_errmsg(FDb);
+        Slot().LastFailure = Cause(FDb, rc);
     if (s) {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -384,7 +449,7 @@ LONG THive::End(bool commit)
         return ERROR_SUCCESS;
     LONG error = FRefused ? ERROR_SUCCESS : Exec("COMMIT");
     if (FRefused || error != ERROR_SUCCESS)
-        Exec("ROLLBACK");
+        Rollback();
     return error;
 }
 

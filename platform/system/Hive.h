@@ -67,6 +67,7 @@ private:
     // onRow before the statement is reset. Returns the step's SQLite code.
     int Step(TStatement which, std::initializer_list<TParam> params, const TRowReader& onRow = nullptr);
     LONG Exec(const char* sql);
+    void Rollback();
     LONG FindKey(int64_t parent, const std::string& name, int64_t& id);
     LONG AddKey(int64_t parent, const std::string& name);
 

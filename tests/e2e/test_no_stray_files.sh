@@ -26,7 +26,7 @@ xdotool key F5 Left space
 sleep 0.5
 xdotool key Right Up space
 sleep 0.5
-# The first game's end stores 0 and shows the high-score window; its pad closes it.
+# The first game's end (no points: nothing to store) shows the high-score window; its pad closes it.
 xdotool key Escape
 scores=$(find_window '^High Score$')
 sleep 0.3

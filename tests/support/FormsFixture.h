@@ -14,9 +14,10 @@ namespace nuv::testing {
 
 class FormsTest : public ::testing::Test {
 protected:
-    FormsTest()
+    FormsTest() : FormsTest(std::make_unique<THeadlessBackend>()) {}
+    // With a headless driver of the test's own kind.
+    explicit FormsTest(std::unique_ptr<THeadlessBackend> backend)
     {
-        auto backend = std::make_unique<THeadlessBackend>();
         Driver = backend.get();
         App = std::make_unique<TApplication>(std::move(backend));
     }

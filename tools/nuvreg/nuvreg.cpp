@@ -60,9 +60,13 @@ std::string Describe(LONG error)
     case ERROR_ACCESS_DENIED: return "access denied (is the hive read-only?)";
     case ERROR_BADDB:
     case ERROR_CANTOPEN: return "the hive " + THive::Path() + " cannot be used: " + THive::LastFailure();
+    case ERROR_DISK_FULL:
+    case ERROR_REGISTRY_IO_FAILED:
+    case ERROR_NOT_ENOUGH_MEMORY: return "the hive " + THive::Path() + " failed: " + THive::LastFailure();
+    case ERROR_KEY_DELETED: return "the key was deleted meanwhile";
     case ERROR_BAD_PATHNAME: return "bad key path";
     case ERROR_INVALID_PARAMETER: return "invalid name";
-    default: return "error " + std::to_string(error);
+    default: return "unexpected failure (code " + std::to_string(error) + ")";
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # nuvreg against a private hive: every verb, every exit status, dword values
-# across their whole range, and another program's database left untouched.
+# across their whole range, another program's database left untouched, and
+# a hive that cannot serve said why in words.
 set -uo pipefail
 : "${NUVREG:?the nuvreg program to test}"
 work=$(mktemp -d)
@@ -84,6 +85,8 @@ expect 3 "" --hive "$foreign" list "$key"
 printf 'plain text, not a database at all; plain text, not a database at all\n%.0s' $(seq 64) >"$work/text"
 expect 3 "" --hive "$work/text" read "$key" Scores
 expect 3 "" --hive "$work/missing-dir/hive.sqlite3" read "$key" Scores
+expect 3 "" --hive "$work" read "$key" Scores
+grep -q "cannot be used: it is a directory" "$work/stderr" || { echo "FAIL: a directory as the hive is not said to be one: $(cat "$work/stderr")" >&2; failures=$((failures + 1)); }
 
 expect 0 "$("$NUVREG" --help)" -h
 

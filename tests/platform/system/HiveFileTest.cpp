@@ -1,7 +1,7 @@
 // What the hive does with the file it is pointed at: another program's
 // database or a newer hive is refused byte for byte untouched; writes grouped
-// in an update land together or not at all; the home folder comes from the
-// password database when HOME is unset.
+// in an update land together or not at all, and a failed one says why in
+// words; the home folder comes from the password database when HOME is unset.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/system/Registry.h"
+#include "support/FailingVfs.h"
 #include "support/ScratchDir.h"
 
 using namespace nuv;
@@ -88,6 +89,49 @@ TEST(HiveFile, ANotDatabaseFileIsRefusedUntouched)
     EXPECT_NE(THive::LastFailure().find("not a database"), std::string::npos) << THive::LastFailure();
     THive::Release();
     EXPECT_EQ(nuv::testing::ReadBytes(hive.Path()), text);
+}
+
+TEST(HiveFile, ADirectoryIsRefusedAsOne)
+{
+    nuv::testing::TScratchHive hive;
+    nuv::testing::TScratchHive::Point(hive.Dir().Path());
+    HKEY key = nullptr;
+    EXPECT_EQ(OpenStore(key), ERROR_CANTOPEN);
+    EXPECT_EQ(THive::LastFailure(), "it is a directory");
+}
+
+// An update whose commit cannot be written (SQLite then ends the transaction
+// itself) fails with its cause in words, not with what the rollback after
+// it met, and leaves the store as it was.
+TEST(HiveFile, AFailedCommitSaysWhyAndStoresNothing)
+{
+    const struct {
+        int Code;
+        LONG Error;
+        const char* Why;
+    } cases[] = {
+        {SQLITE_FULL, ERROR_DISK_FULL, "the disk is full"},
+        {SQLITE_IOERR_WRITE, ERROR_REGISTRY_IO_FAILED, "an I/O error"},
+    };
+    for (const auto& c : cases) {
+        nuv::testing::TFailingVfs disk;
+        nuv::testing::TScratchHive hive;
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("SoftWare\\NuvBrikko", true));
+        reg.WriteInteger("Scores", 5);
+
+        disk.FailWrites(c.Code);
+        ASSERT_EQ(RegBeginUpdate(), ERROR_SUCCESS);
+        reg.WriteInteger("Scores", 9);
+        reg.WriteString("PlayerName", "Ann");
+        EXPECT_EQ(RegEndUpdate(true), c.Error) << c.Why;
+        EXPECT_EQ(THive::LastFailure().rfind(c.Why, 0), 0u) << THive::LastFailure();
+
+        disk.FailWrites(SQLITE_OK);
+        EXPECT_EQ(reg.ReadInteger("Scores"), 5) << c.Why;
+        EXPECT_FALSE(reg.ValueExists("PlayerName")) << c.Why;
+    }
 }
 
 // A store made before files were marked as ours still opens.

@@ -1,5 +1,6 @@
 // The hive under other processes: concurrent writers, a writer killed in
-// the middle, a file the process may not write.
+// the middle, a file the process may not write, two copies making a new
+// store at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/system/Registry.h"
 #include "services/NuvRegValue.h"
 #include "support/ScratchDir.h"
+#include "support/StatementHook.h"
 
 using namespace nuv;
 
@@ -144,4 +146,79 @@ TEST(HiveReliability, AReadOnlyHiveFailsThroughTheEventsAndTheProgramGoesOn)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(nuv::testing::ReadBytes(hive.Path()), before);
+}
+
+// Two copies make a new store at once. The first has made the schema and
+// not yet committed it when the second looks at the file; the first commits
+// while the second is halfway through its look (before its third statement,
+// or before it waits for the write lock should it ask for that first). The
+// second must not take the store being made for another program's database.
+TEST(HiveReliability, AStoreBeingMadeIsNotTakenForAnotherProgramsDatabase)
+{
+    using nuv::testing::TStatementEvent;
+    nuv::testing::TScratchHive hive;
+    nuv::testing::TStatementHook hook;
+    int made[2], go[2];
+    ASSERT_EQ(::pipe(made), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t maker = ::fork();
+    if (maker == 0) {
+        ::close(made[0]);
+        ::close(go[1]);
+        enum { making, held, committed } state = making;
+        hook.Set([&](const TStatementEvent& e) {
+            if (e.Kind != TStatementEvent::seStart)
+                return;
+            char c = 0;
+            if (state == making && e.Sql == "COMMIT") {
+                state = held;
+                if (::write(made[1], "m", 1) != 1 || ::read(go[0], &c, 1) != 1)
+                    ::_exit(2);
+            } else if (state == held) {
+                state = committed;  // the commit is done once another statement starts
+                if (::write(made[1], "c", 1) != 1)
+                    ::_exit(3);
+            }
+        });
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        bool ok = reg.OpenKey("SoftWare\\NuvBrikko", true);
+        if (ok)
+            reg.WriteInteger("First", 1);
+        ::_exit(ok && state == committed ? 0 : 1);
+    }
+    ::close(made[1]);
+    ::close(go[0]);
+    char c = 0;
+    ASSERT_EQ(::read(made[0], &c, 1), 1);
+    ASSERT_EQ(c, 'm');
+
+    bool released = false;
+    int lookStatements = 0;
+    hook.Set([&](const TStatementEvent& e) {
+        bool look = e.ReadOnly && (e.Kind == TStatementEvent::seClose || ++lookStatements == 3);
+        bool waitForLock = e.Kind == TStatementEvent::seStart && e.Sql.rfind("BEGIN IMMEDIATE", 0) == 0;
+        if (released || !(look || waitForLock))
+            return;
+        released = true;
+        char done = 0;
+        if (::write(go[1], "g", 1) == 1)
+            (void)::read(made[0], &done, 1);
+    });
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    bool opened = reg.OpenKey("SoftWare\\NuvBrikko", true);
+    hook.Set(nullptr);
+    EXPECT_TRUE(opened) << THive::LastFailure();
+    EXPECT_TRUE(released);
+    ::close(go[1]);
+    int status = WaitFor(maker);
+    ::close(made[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (opened) {
+        reg.WriteInteger("Second", 2);
+        EXPECT_EQ(reg.ReadInteger("First"), 1);
+        EXPECT_EQ(reg.ReadInteger("Second"), 2);
+    }
 }
