@@ -1,8 +1,11 @@
 #include "app/UnitHighScore.h"
 
+#include <string>
+
 #include "app/SkinDesign.h"
 #include "app/UnitMain.h"
 #include "assets/Assets.h"
+#include "platform/system/UserName.h"
 #include "platform/rtl/VirtualKeys.h"
 
 namespace nuv {
@@ -80,7 +83,19 @@ void TFHighScore::ResolveReferences()
 
 void TFHighScore::FormShow(TObject*)
 {
-    // The edit box keeps the name typed last time.
+    // The edit box keeps the name typed last time; the first time it offers
+    // the account's, so that a player with a game controller alone can
+    // accept it.
+    if (EditName->Text().empty()) {
+        // No longer than a player could type.
+        std::string name = AccountFullName();
+        int characters = 0;
+        size_t end = 0;
+        for (; end < name.size(); ++end)
+            if ((static_cast<unsigned char>(name[end]) & 0xC0) != 0x80 && ++characters > EditName->MaxLength())
+                break;
+        EditName->SetText(name.substr(0, end));
+    }
     NuvHoleName->SetHoled(true);
 }
 

@@ -37,6 +37,7 @@ TFNUVBRK::TFNUVBRK(TComponent* AOwner) : TForm(AOwner)
     SetLoading(true);
     CreateDesign();
     ResolveReferences();
+    CreatePadInput();
     FinishLoading();
     if (Application)
         Application->SetOnEndSession(TNotifyEvent(this, &TFNUVBRK::ApplicationEndSession));

@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/PadCommands.h"
 #include "controls/NuvImageLabel.h"
 #include "controls/NuvImagePanel.h"
 #include "engine/NuvBrikko.h"
@@ -78,6 +80,11 @@ public:
     void NuvImageButtonDownClick(TObject* Sender);
     void NuvImageButtonAboutClick(TObject* Sender);
 
+    // A game controller's event (the application's pad input), and the
+    // repeat of a move held on one.
+    void PadInput(const TBackendEvent& e);
+    void PadRepeatTimer(TObject* Sender);
+
     void NuvBrikkoLieDown();
     void NuvBrikkoClearLine(int32_t Cleared);
     void NuvBrikkoOverflow();
@@ -109,8 +116,12 @@ private:
     bool StoreIfBetter();
     bool InOneUpdate(const std::function<bool()>& Change);
     void ApplicationEndSession(TObject* Sender);
+    void CreatePadInput();
+    void RunPadCommands(const std::vector<TPadCommand>& commands);
 
     int32_t FScore = 0;
+    TPadCommands FPadCommands;
+    TTimer* FPadRepeat = nullptr;
     bool FInGameOver = false;
     bool FJudged = false;                 // the game-over flow has compared this game's score
     std::optional<int32_t> FStoredScore;  // the best this game stored, unnamed

@@ -139,6 +139,14 @@ void TApplication::Dispatch(const TBackendEvent& e)
         Terminate();
         return;
     }
+    if (e.Kind == bePad) {
+        try {
+            FOnPadInput(e);
+        } catch (const std::exception& ex) {
+            HandleException(ex);
+        }
+        return;
+    }
     auto it = FWindows.find(e.Window);
     if (it == FWindows.end())
         return;

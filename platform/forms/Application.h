@@ -51,6 +51,10 @@ public:
 
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
+    // Game controllers reach no window of their own: what they mean is the
+    // program's to say, for the window that has the input.
+    using TPadInputEvent = TMethod<const TBackendEvent&>;
+    void SetOnPadInput(TPadInputEvent handler) { FOnPadInput = std::move(handler); }
     int HintPause() const { return FHintPause; }
     void SetHintPause(int value) { FHintPause = value; }
     THintWindow* HintWindow() const { return FHint.get(); }
@@ -92,6 +96,7 @@ private:
     std::map<TNativeWindow, TForm*> FWindows;
     std::vector<TForm*> FModal;
     TForm* FMainForm = nullptr;
+    TPadInputEvent FOnPadInput;
     bool FTerminated = false;
     TNotifyEvent FOnEndSession;
     bool FGiveBackHeap = false;  // a window closed since the last turn

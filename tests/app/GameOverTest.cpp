@@ -23,6 +23,7 @@
 #include "platform/rtl/VirtualKeys.h"
 #include "platform/system/Hive.h"
 #include "platform/system/Registry.h"
+#include "platform/system/UserName.h"
 #include "support/FailingVfs.h"
 #include "support/FormsFixture.h"
 #include "support/ScratchDir.h"
@@ -237,6 +238,7 @@ TEST_F(GameOverTest, ANewBestAsksForANameThatCannotBeEmpty)
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
         EXPECT_EQ(VarToStr(FNUVBRK->NuvRegValueScores->Data()), "0");  // stored before the name is asked
+        FHighScore->EditName->SetText("");                               // the account's name, wiped
         FHighScore->NuvImageButtonOkClick(nullptr);                      // empty: the window stays
     });
     steps.push_back([this](TForm* modal) {
@@ -292,6 +294,7 @@ TEST_F(GameOverTest, TheNameWindowTakesEnterAndIgnoresEsc)
     FNUVBRK->NuvBrikkoClearLine(3);
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
+        FHighScore->EditName->SetText("");
         Driver->Key(VK_ESCAPE);
         Driver->Key(VK_RETURN);
     });
@@ -605,4 +608,23 @@ TEST_F(GameOverLinesTest, MissingSoundsAreSaidOnce)
 }
 
 }  // namespace
+// The first name offered is the account's, so that a player without a
+// keyboard can take it; typed names are kept for the next time.
+TEST_F(GameOverTest, TheNameWindowOffersTheAccountsNameFirst)
+{
+    FNUVBRK->NuvBrikkoClearLine(2);
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name() + ": " + FHighScore->EditName->Text());
+        Driver->Key(VK_RETURN);
+    });
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name() + ": " + FHighScoreNum->LabelName->Caption());
+        Driver->Key(VK_RETURN);
+    });
+    FNUVBRK->GameOver();
+    const std::string account = AccountFullName();
+    ASSERT_FALSE(account.empty());
+    EXPECT_EQ(shown, (std::vector<std::string>{"FHighScore: " + account, "FHighScoreNum: " + account}));
+}
+
 }  // namespace nuv::testing
