@@ -21,6 +21,10 @@ const char* const kUsage =
     "  F5 new game, F6/F7 pause/continue, Left/Right move, Up/Down turn,\n"
     "  Space or Enter drop, Esc quit.\n"
     "\n"
+    "Game controllers: D-pad or left stick left/right move, D-pad up or B turn\n"
+    "left, D-pad down or A turn right, X or Y drop, Start pause/continue, Back\n"
+    "new game; A (or Start) is the small windows' pad.\n"
+    "\n"
     "The best score is kept in ${XDG_CONFIG_HOME:-~/.config}/nuvbrikko/registry.sqlite3\n"
     "(or where NUVBRIKKO_REGISTRY points); nuvreg(1) reads and edits it.\n";
 
