@@ -193,7 +193,7 @@ void TSdlPads::Update(int64_t now)
         return;
     FInput = false;
     if (due)
-        FNextPoll = now + kPollMs;
+        FNextPoll = now + (now - FLastInput < kInUseMs || now < FSettleUntil ? kPollMs : kRestingPollMs);
     const bool settled = now >= FSettleUntil;
     FSdl->PumpEvents();
     SDL_Event events[32];
@@ -216,6 +216,7 @@ void TSdlPads::Update(int64_t now)
                     out.Value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
                     out.Pad = e.cbutton.which;
                     FPush(out);
+                    FLastInput = now;
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
@@ -224,6 +225,7 @@ void TSdlPads::Update(int64_t now)
                     out.Value = e.caxis.value;
                     out.Pad = e.caxis.which;
                     FPush(out);
+                    FLastInput = now;
                 }
                 break;
             default:

@@ -7,7 +7,7 @@
 // goes. An open pad's device is read along with the X connection, so a
 // press wakes the loop at once and a resting pad costs no wake-up; a pad
 // without a device of its own (SDL's virtual ones) is read every few
-// milliseconds instead.
+// milliseconds while it is in use, and eight times a second when it rests.
 #include <poll.h>
 
 #include <cstdint>
@@ -47,8 +47,11 @@ public:
     // The wait, shortened to the next look that nothing would wake.
     int ClampWait(int timeoutMs, int64_t now) const;
 
-    // How often pads without a device are read.
+    // How often pads without a device are read: in use (input within
+    // kInUseMs), and resting.
     static constexpr int kPollMs = 4;
+    static constexpr int kRestingPollMs = 125;
+    static constexpr int kInUseMs = 5000;
     // After a device appears, SDL is asked for a while: it may learn of it later than we do.
     static constexpr int kSettleMs = 1500;
 
@@ -70,6 +73,7 @@ private:
     bool FInput = false;            // a pad's device had input
     int64_t FSettleUntil = 0;
     int64_t FNextPoll = 0;
+    int64_t FLastInput = 0;
     std::map<int, TPad> FPads;      // by SDL's instance id
 };
 
