@@ -83,9 +83,8 @@ void TFHighScore::ResolveReferences()
 
 void TFHighScore::FormShow(TObject*)
 {
-    // The edit box keeps the name typed last time; the first time it offers
-    // the account's, so that a player with a game controller alone can
-    // accept it.
+    // The edit box offers the name typed last time; the first time, the
+    // account's, so that a player with a game controller alone can accept it.
     if (EditName->Text().empty()) {
         // No longer than a player could type.
         std::string name = AccountFullName();
@@ -96,6 +95,9 @@ void TFHighScore::FormShow(TObject*)
                 break;
         EditName->SetText(name.substr(0, end));
     }
+    // Selected, so that a name typed replaces it.
+    EditName->SetSelStart(0);
+    EditName->SetSelLength(static_cast<int>(EditName->Text().size()));
     NuvHoleName->SetHoled(true);
 }
 

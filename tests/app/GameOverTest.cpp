@@ -625,6 +625,19 @@ TEST_F(GameOverTest, TheNameWindowOffersTheAccountsNameFirst)
     const std::string account = AccountFullName();
     ASSERT_FALSE(account.empty());
     EXPECT_EQ(shown, (std::vector<std::string>{"FHighScore: " + account, "FHighScoreNum: " + account}));
+
+    // Offered selected: what is typed replaces it.
+    FNUVBRK->NuvBrikkoClearLine(1);
+    steps.push_back([this](TForm*) {
+        Driver->Type("Cy");
+        Driver->Key(VK_RETURN);
+    });
+    steps.push_back([this](TForm* modal) {
+        shown.push_back(modal->Name() + ": " + FHighScoreNum->LabelName->Caption());
+        Driver->Key(VK_RETURN);
+    });
+    FNUVBRK->GameOver();
+    EXPECT_EQ(shown.back(), "FHighScoreNum: Cy");
 }
 
 }  // namespace nuv::testing
