@@ -46,8 +46,11 @@ TApplication::~TApplication()
 
 void TApplication::Run()
 {
-    if (FMainForm)
+    if (FMainForm) {
+        // A window larger than the screen would have pads no one can reach.
+        FBackend->FitScale({FMainForm->Width(), FMainForm->Height()});
         FMainForm->Show();
+    }
     // The driver may have put connecting off until the main form's first
     // frame was out; without a display, nothing of the loop runs.
     FBackend->WaitUntilReady();
