@@ -18,6 +18,7 @@
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/classes/Timer.h"
 #include "platform/forms/Application.h"
+#include "platform/system/Registry.h"
 #include "platform/system/UserName.h"
 #include "support/ScratchDir.h"
 
@@ -85,6 +86,13 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
         GTEST_SKIP() << "needs an X display";
     TScratchHive hive;
     ::setenv("NUVBRIKKO_SCALE", "1", 1);
+    {
+        // Any game beats a stored best of -1: the name window will come.
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey("SoftWare\\NuvBrikko", true));
+        reg.WriteInteger("Scores", -1);
+    }
     auto owned = std::make_unique<TX11Backend>();
     TX11Backend* backend = owned.get();
     TApplication application(std::move(owned));
@@ -93,8 +101,6 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
     Application->CreateForm(FHighScore);
     Application->CreateForm(FHighScoreNum);
     ASSERT_TRUE(backend->StartGameControllers());
-    // Any game beats a stored best of -1: the name window comes.
-    FNUVBRK->NuvRegValueScores->SetData(Variant(-1));
 
     std::unique_ptr<TVirtualPad> pad;
     int64_t pressedAt = 0;
@@ -120,7 +126,11 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
     const std::string account = AccountFullName();
 
     TScript script({
-        {"a pad comes after the start", [&] { pad = std::make_unique<TVirtualPad>(); pressedAt = Application->Backend()->Now(); },
+        {"a pad comes after the start",
+         [&] {
+             pad = std::make_unique<TVirtualPad>();
+             pressedAt = Application->Backend()->Now();
+         },
          wait(300)},
         {"Back starts a new game", [&] { press(SDL_CONTROLLER_BUTTON_BACK); }, releasedAfter(SDL_CONTROLLER_BUTTON_BACK, 30)},
         {"the game runs", nullptr, playing},
