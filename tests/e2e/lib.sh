@@ -1,14 +1,16 @@
 # The shared start of the end-to-end scripts; source it first. It stops at
 # the first failure, runs the program from a private directory with a store
 # of its own (both removed at exit, with the program if still running), and
-# keeps screenshots and the program's errors in $shots for a look.
+# keeps screenshots and the program's errors in $shots for a look. A window
+# manager started with use_desktop and a root tiled with pattern_root
+# (windows.sh) are undone at exit too.
 set -euo pipefail
 : "${NUVBRK:?the program to test}"
 shots="${NUV_BUILD_DIR:-/tmp}/e2e-shots"
 mkdir -p "$shots"
 work=$(mktemp -d)
 pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; restore_display; rm -rf "$work"; }
 trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 

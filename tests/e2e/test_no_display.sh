@@ -27,9 +27,7 @@ while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 expect_refusal "unreachable display" "cannot open the X display \":$n\"" DISPLAY=":$n"
 
 # A 16-bit screen, on a private server.
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 800x600x16 -nolisten tcp >/dev/null 2>&1 &
-server=$!
+source "$(dirname "$0")/windows.sh"
+private_server 800x600x16
 trap 'kill "$server" 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-expect_refusal "16-bit screen" "not in 24-bit true colour" DISPLAY=":$n"
+expect_refusal "16-bit screen" "not in 24-bit true colour" DISPLAY="$server_display"

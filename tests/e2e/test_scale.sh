@@ -3,9 +3,12 @@
 # large, looks like the game at scale 1 enlarged, its outline holds at the
 # scaled points, a click on a pad and F5 start games whose boxes sit on the
 # doubled grid and move 2 x 16 pixels a column, and dragging moves the window
-# by the pointer's travel. Then Xft.dpi 192 among the X resources, with no
-# variable set, starts it at 2 by itself. Screenshots are kept in
-# $NUV_BUILD_DIR/e2e-shots for a look.
+# by the pointer's travel. Under openbox the window keeps its doubled size,
+# outline and moves; the drawing is the bare display's. The outline is seen
+# against a root tiled once the window shows, so that only the root looks
+# like it. Then Xft.dpi 192 among the X resources, with no variable set,
+# starts it at 2 by itself. Screenshots are kept in $NUV_BUILD_DIR/e2e-shots
+# for a look.
 source "$(dirname "$0")/lib.sh"
 : "${DISPLAY:?an X display}"
 # A server resets when its last client leaves, dropping the resources set
@@ -15,6 +18,7 @@ holder=$!
 resources=$(xprop -root RESOURCE_MANAGER 2>/dev/null | sed -n 's/^RESOURCE_MANAGER(STRING) = //p')
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  restore_display
   # Leave the display's resources as they were.
   if [ -n "$resources" ]; then
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf '%b' "${resources//\"/}")"
@@ -39,21 +43,13 @@ shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$1
 # Pixels of two pictures farther apart than the given fuzz.
 differing() { compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1 | awk '{ print int($1) }' || true; }
 
+pattern_root
 import -window root "$shots/scale-root.png"
+plain_root
 start NUVBRIKKO_SCALE=1
 w1=$WIDTH h1=$HEIGHT
 shot scale1
 stop
-
-start NUVBRIKKO_SCALE=2
-[ "$WIDTH" -eq $((2 * w1)) ] && [ "$HEIGHT" -eq $((2 * h1)) ] ||
-  fail "window ${WIDTH}x$HEIGHT at scale 2, ${w1}x$h1 at scale 1"
-shot scale2
-convert "$shots/scale1.png" -sample 200% "$shots/scale1-enlarged.png"
-# Nearest enlargement gives the same pixels; only text, drawn again at its
-# own size, may differ.
-n=$(differing "$shots/scale2.png" "$shots/scale1-enlarged.png" 12%)
-[ "$n" -lt $((WIDTH * HEIGHT / 200)) ] || fail "$n pixels differ from the scale-1 picture enlarged"
 
 # The outline at scaled points: client coordinates behind a 4-pixel border
 # and a 19-pixel caption, all doubled.
@@ -63,16 +59,11 @@ patch() {
   b=$(convert "$1" -crop "3x3+$(($2 - 1))+$(($3 - 1))" +repage -depth 8 rgb:- | md5sum)
   [ "$a" = "$b" ] && echo same || echo differs
 }
-import -window root "$shots/scale2-root.png"
 check() {
   read -r sx sy < <(at "$1" "$2")
-  got=$(patch "$shots/scale2-root.png" "$sx" "$sy")
-  [ "$got" = "$3" ] || fail "$4: client ($1, $2) $got from the root window, expected $3"
+  got=$(patch "$shots/scale2-$desktop-outline.png" "$sx" "$sy")
+  [ "$got" = "$3" ] || fail "$desktop: $4: client ($1, $2) $got from the root window, expected $3"
 }
-check 447 300 differs "inside the rounded rectangle, outside the ellipse"
-check 200 200 differs "inside the ellipse"
-check 10 15 same "outside both shapes"
-check 470 300 same "right of the rounded rectangle"
 
 # The board: client (113, 49), 160 x 320 logical.
 board="320x640+$((2 * 117))+$((2 * 72))"
@@ -88,41 +79,70 @@ on_grid() {  # the board's picture is made of 2 x 2 blocks
   [ "$(differing "$work/b.png" "$work/b2.png" 0)" -eq 0 ] || fail "$1: the board is not on the doubled grid"
 }
 
-# A click on the New pad starts a game.
-read -r sx sy < <(at 317 228)
-xdotool mousemove "$sx" "$sy" click 1
-sleep 0.4
-shot scale2-pad
-read -r right count < <(boxes scale2-pad)
-[ "$count" -gt 400 ] || fail "no boxes after a click on the New pad ($count pixels)"
-on_grid scale2-pad
+# The drawing: the picture, a click on a pad and keys at scale 2.
+drawing() {
+  shot scale2
+  convert "$shots/scale1.png" -sample 200% "$shots/scale1-enlarged.png"
+  # Nearest enlargement gives the same pixels; only text, drawn again at its
+  # own size, may differ.
+  n=$(differing "$shots/scale2.png" "$shots/scale1-enlarged.png" 12%)
+  [ "$n" -lt $((WIDTH * HEIGHT / 200)) ] || fail "$n pixels differ from the scale-1 picture enlarged"
 
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool key F5
-sleep 0.4
-shot scale2-f5
-read -r right1 count1 < <(boxes scale2-f5)
-[ "$count1" -gt 400 ] || fail "no boxes after F5 ($count1 pixels)"
-on_grid scale2-f5
-xdotool key Left Left Left
-sleep 0.4
-shot scale2-left
-read -r right2 count2 < <(boxes scale2-left)
-[ $((right1 - right2)) -eq 96 ] || fail "boxes moved from x=$right1 to x=$right2, expected 96 pixels left"
-xdotool key F6
+  # A click on the New pad starts a game.
+  read -r sx sy < <(at 317 228)
+  xdotool mousemove "$sx" "$sy" click 1
+  sleep 0.4
+  shot scale2-pad
+  read -r right count < <(boxes scale2-pad)
+  [ "$count" -gt 400 ] || fail "no boxes after a click on the New pad ($count pixels)"
+  on_grid scale2-pad
 
-# Dragging by the skin panel moves the window by the pointer's travel.
-read -r sx sy < <(at 60 200)
-x0=$X y0=$Y
-drag_pointer "$sx" "$sy" 40 30
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 30)) ] ||
-  fail "window at ($X, $Y) after dragging by (40, 30) from ($x0, $y0)"
-stop
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool key F5
+  sleep 0.4
+  shot scale2-f5
+  read -r right1 count1 < <(boxes scale2-f5)
+  [ "$count1" -gt 400 ] || fail "no boxes after F5 ($count1 pixels)"
+  on_grid scale2-f5
+  xdotool key Left Left Left
+  sleep 0.4
+  shot scale2-left
+  read -r right2 count2 < <(boxes scale2-left)
+  [ $((right1 - right2)) -eq 96 ] || fail "boxes moved from x=$right1 to x=$right2, expected 96 pixels left"
+  xdotool key F6
+}
+
+for name in $desktops; do
+  use_desktop "$name"
+  start NUVBRIKKO_SCALE=2
+  [ "$WIDTH" -eq $((2 * w1)) ] && [ "$HEIGHT" -eq $((2 * h1)) ] ||
+    fail "$desktop: window ${WIDTH}x$HEIGHT at scale 2, ${w1}x$h1 at scale 1"
+
+  pattern_root
+  import -window root "$shots/scale2-$desktop-outline.png"
+  check 447 300 differs "inside the rounded rectangle, outside the ellipse"
+  check 200 200 differs "inside the ellipse"
+  check 10 15 same "outside both shapes"
+  check 470 300 same "right of the rounded rectangle"
+  # Pictures compared with the scale-1 one hold the black root in their cut-outs.
+  plain_root
+
+  if [ "$desktop" = bare ]; then drawing; fi
+
+  # Dragging by the skin panel moves the window by the pointer's travel.
+  read -r sx sy < <(at 60 200)
+  x0=$X y0=$Y
+  drag_pointer "$sx" "$sy" 40 30
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 30)) ] ||
+    fail "$desktop: window at ($X, $Y) after dragging by (40, 30) from ($x0, $y0)"
+  stop
+done
+use_desktop bare
 
 # The desktop's resolution alone: Xft.dpi 192 and no variable.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.antialias:\t1\nXft.dpi:\t192\n')"
 start -u NUVBRIKKO_SCALE -u GDK_SCALE
 [ "$WIDTH" -eq $((2 * w1)) ] || fail "window ${WIDTH} wide with Xft.dpi 192, expected $((2 * w1))"
 stop
-echo "ok: ${w1}x$h1 became ${WIDTH}x$HEIGHT, $n pixels off the enlarged picture, outline, pad, keys and dragging held"
+echo "ok: ${w1}x$h1 became ${WIDTH}x$HEIGHT, $n pixels off the enlarged picture, outline, pad, keys and dragging held ($desktops)"

@@ -4,12 +4,9 @@
 # refused in one line rather than taken for scale 3. On a private
 # 1280 x 1024 server, where scale 3 would need 1380 rows.
 source "$(dirname "$0")/lib.sh"
-n=$(for n in $(seq 220 260); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; break; }; done)
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
+private_server 1280x1024x24
 trap 'cleanup; kill "$server" 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+export DISPLAY=$server_display
 xprop -root -spy >/dev/null 2>&1 &  # keeps the server from resetting between cases
 
 # what, the line expected on standard error, the window's size, environment...

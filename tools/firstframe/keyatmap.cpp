@@ -6,7 +6,7 @@
 // manager gives it the focus after mapping it. Either may come before the
 // program has painted the window or seen it shown. The watcher prints
 // "KEY at the map|focus of WINDOW" on standard output when it has sent the
-// key; without such a moment within 10 s it says so on standard error.
+// key; without such a moment within 10 s it says why on standard error.
 // The program's windows are the top-level ones whose _NET_WM_PID is its pid.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 
 namespace {
@@ -46,72 +45,110 @@ unsigned long WindowPid(Display* dpy, Window w, Atom pidAtom)
 // A window gone between our hearing of it and asking about it is no error.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-void SendKey(Display* dpy, KeyCode key, const char* keyName, const char* moment, Window w)
-{
-    XTestFakeKeyEvent(dpy, key, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, key, False, CurrentTime);
-    XSync(dpy, False);
-    std::printf("%s at the %s of 0x%lx\n", keyName, moment, w);
-}
-
 // Watches the root window until a window of the program is mapped and can
 // take keys, then sends the key.
-int Watch(Display* dpy, unsigned long program, KeyCode key, const char* keyName)
-{
-    Window root = DefaultRootWindow(dpy);
-    Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
-    std::set<Window> candidates;  // top-level windows whose pid is not known yet
-    std::set<Window> ours;
-    Window mapped = None;  // ours, mapped while the focus was elsewhere
-    pollfd pfd{ConnectionNumber(dpy), POLLIN, 0};
-    const auto deadline = TClock::now() + std::chrono::seconds(10);
-    while (TClock::now() < deadline) {
-        if (!XPending(dpy)) {
-            poll(&pfd, 1, 100);
-            continue;
+class TWatcher {
+public:
+    TWatcher(Display* dpy, unsigned long program, KeyCode key, const char* keyName)
+        : FDisplay(dpy), FRoot(DefaultRootWindow(dpy)), FPidAtom(XInternAtom(dpy, "_NET_WM_PID", False)),
+          FProgram(program), FKey(key), FKeyName(keyName)
+    {
+    }
+
+    int Run()
+    {
+        pollfd pfd{ConnectionNumber(FDisplay), POLLIN, 0};
+        const auto deadline = TClock::now() + std::chrono::seconds(10);
+        while (!FSent && TClock::now() < deadline) {
+            if (!XPending(FDisplay)) {
+                poll(&pfd, 1, 100);
+                continue;
+            }
+            XEvent e;
+            XNextEvent(FDisplay, &e);
+            Handle(e);
         }
-        XEvent e;
-        XNextEvent(dpy, &e);
-        if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
+        if (FSent)
+            return 0;
+        if (FMapped != None)
+            std::fprintf(stderr, "keyatmap: window 0x%lx of process %lu was mapped, but not given the focus in 10 s\n",
+                         FMapped, FProgram);
+        else
+            std::fprintf(stderr, "keyatmap: no window of process %lu was mapped within 10 s\n", FProgram);
+        return 1;
+    }
+
+private:
+    Display* FDisplay;
+    Window FRoot;
+    Atom FPidAtom;
+    unsigned long FProgram;
+    KeyCode FKey;
+    const char* FKeyName;
+    std::set<Window> FCandidates;  // top-level windows whose pid is not known yet
+    std::set<Window> FOurs;
+    Window FMapped = None;  // ours, mapped while the focus was elsewhere
+    bool FSent = false;
+
+    bool Ours(Window w)
+    {
+        if (FOurs.count(w))
+            return true;
+        if (!FCandidates.count(w) || WindowPid(FDisplay, w, FPidAtom) != FProgram)
+            return false;
+        FCandidates.erase(w);
+        FOurs.insert(w);
+        return true;
+    }
+
+    void Handle(const XEvent& e)
+    {
+        if (e.type == CreateNotify && e.xcreatewindow.parent == FRoot) {
             // A window manager reparents the window into a frame before
             // mapping it: only the window's own events follow it there.
             Window w = e.xcreatewindow.window;
-            XSelectInput(dpy, w, StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
-            if (WindowPid(dpy, w, pidAtom) == program)
-                ours.insert(w);
-            else
-                candidates.insert(w);
-        } else if (e.type == PropertyNotify && e.xproperty.atom == pidAtom && candidates.count(e.xproperty.window)) {
-            if (WindowPid(dpy, e.xproperty.window, pidAtom) == program) {
-                candidates.erase(e.xproperty.window);
-                ours.insert(e.xproperty.window);
-            }
-        } else if (e.type == MapNotify && mapped == None) {
-            Window w = e.xmap.window;
-            if (!ours.count(w) && !(candidates.count(w) && WindowPid(dpy, w, pidAtom) == program))
-                continue;
-            // Without a window manager keys follow the pointer (or were
-            // given to this window); with one, the window waits for the
-            // focus the manager gives it next.
-            Window focus = None;
-            int revert = 0;
-            XGetInputFocus(dpy, &focus, &revert);
-            if (focus == PointerRoot || focus == root || focus == w) {
-                SendKey(dpy, key, keyName, "map", w);
-                return 0;
-            }
-            mapped = w;
-        } else if (e.type == FocusIn && e.xfocus.window == mapped && e.xfocus.detail != NotifyPointer) {
-            SendKey(dpy, key, keyName, "focus", mapped);
-            return 0;
+            XSelectInput(FDisplay, w, StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
+            FCandidates.insert(w);
+            // Mapped before we listened (we were slow to hear of it): now is
+            // the first moment we can tell.
+            XWindowAttributes a;
+            if (XGetWindowAttributes(FDisplay, w, &a) && a.map_state != IsUnmapped && Ours(w))
+                Mapped(w);
+        } else if (e.type == PropertyNotify && e.xproperty.atom == FPidAtom) {
+            Ours(e.xproperty.window);
+        } else if (e.type == MapNotify && FMapped == None && Ours(e.xmap.window)) {
+            Mapped(e.xmap.window);
+        } else if (e.type == FocusIn && e.xfocus.window == FMapped && e.xfocus.detail != NotifyPointer) {
+            Send("focus", FMapped);
         } else if (e.type == DestroyNotify) {
-            candidates.erase(e.xdestroywindow.window);
-            ours.erase(e.xdestroywindow.window);
+            FCandidates.erase(e.xdestroywindow.window);
+            FOurs.erase(e.xdestroywindow.window);
         }
     }
-    std::fprintf(stderr, "keyatmap: no window of process %lu took keys within 10 s\n", program);
-    return 1;
-}
+
+    void Mapped(Window w)
+    {
+        // Without a window manager keys follow the pointer (or were given
+        // to this window); with one, the window waits for the focus the
+        // manager gives it next.
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(FDisplay, &focus, &revert);
+        if (focus == PointerRoot || focus == FRoot || focus == w)
+            Send("map", w);
+        else
+            FMapped = w;
+    }
+
+    void Send(const char* moment, Window w)
+    {
+        XTestFakeKeyEvent(FDisplay, FKey, True, CurrentTime);
+        XTestFakeKeyEvent(FDisplay, FKey, False, CurrentTime);
+        XSync(FDisplay, False);
+        std::printf("%s at the %s of 0x%lx\n", FKeyName, moment, w);
+        FSent = true;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -157,7 +194,7 @@ int main(int argc, char** argv)
         pid_t watcher = fork();
         if (watcher != 0)
             _exit(watcher < 0 ? 1 : 0);
-        int status = Watch(dpy, program, key, argv[1]);
+        int status = TWatcher(dpy, program, key, argv[1]).Run();
         std::fflush(stdout);
         _exit(status);
     }
