@@ -10,63 +10,20 @@
 // lacks. Fonts are drawn on the loop's thread only.
 #include "platform/graphics/FontLibraries.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 
+#include "platform/rtl/SharedLibrary.h"
+
 namespace nuv {
-namespace {
-
-std::string LastDlError(const char* fallback)
-{
-    const char* error = dlerror();
-    return error ? error : fallback;
-}
-
-class TLibrary {
-public:
-    explicit TLibrary(void* handle) : FHandle(handle) {}
-    TLibrary(const TLibrary&) = delete;
-    TLibrary& operator=(const TLibrary&) = delete;
-    ~TLibrary()
-    {
-        if (FHandle)
-            dlclose(FHandle);
-    }
-    explicit operator bool() const { return FHandle != nullptr; }
-    // Stays loaded past this object.
-    void Keep() { FHandle = nullptr; }
-    // Sets fn to the library's function of that name; false, with reason,
-    // when it has none.
-    template <typename F>
-    bool Find(F& fn, const char* name, std::string& reason)
-    {
-        dlerror();
-        fn = reinterpret_cast<F>(dlsym(FHandle, name));
-        if (!fn)
-            reason = LastDlError(name);
-        return fn != nullptr;
-    }
-
-private:
-    void* FHandle;
-};
-
-}  // namespace
 
 bool LoadFontApi(TFontApi& api, const char* freetype, const char* fontconfig, std::string& reason)
 {
-    dlerror();
-    TLibrary ft(dlopen(freetype, RTLD_NOW | RTLD_LOCAL));
-    if (!ft) {
-        reason = LastDlError(freetype);
+    TSharedLibrary ft(freetype, reason);
+    if (!ft)
         return false;
-    }
-    TLibrary fc(dlopen(fontconfig, RTLD_NOW | RTLD_LOCAL));
-    if (!fc) {
-        reason = LastDlError(fontconfig);
+    TSharedLibrary fc(fontconfig, reason);
+    if (!fc)
         return false;
-    }
     const bool found = ft.Find(api.InitFreeType, "FT_Init_FreeType", reason) &&
                        ft.Find(api.NewFace, "FT_New_Face", reason) &&
                        ft.Find(api.DoneFace, "FT_Done_Face", reason) &&
@@ -107,17 +64,12 @@ const TFontApi* FontApi()
 
 bool LoadShapeApi(TShapeApi& api, const char* harfbuzz, const char* fribidi, std::string& reason)
 {
-    dlerror();
-    TLibrary hb(dlopen(harfbuzz, RTLD_NOW | RTLD_LOCAL));
-    if (!hb) {
-        reason = LastDlError(harfbuzz);
+    TSharedLibrary hb(harfbuzz, reason);
+    if (!hb)
         return false;
-    }
-    TLibrary bidi(dlopen(fribidi, RTLD_NOW | RTLD_LOCAL));
-    if (!bidi) {
-        reason = LastDlError(fribidi);
+    TSharedLibrary bidi(fribidi, reason);
+    if (!bidi)
         return false;
-    }
     const bool found = hb.Find(api.FtFontCreate, "hb_ft_font_create", reason) &&
                        hb.Find(api.FtFontSetLoadFlags, "hb_ft_font_set_load_flags", reason) &&
                        hb.Find(api.FontDestroy, "hb_font_destroy", reason) &&

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/rtl/SharedLibrary.h"
 
 namespace nuv {
 namespace {
@@ -14,45 +17,31 @@ bool gFailed = false;  // said once; not tried again
 
 bool Load()
 {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "NUVBRK: no sound and no game controller: %s\n", dlerror());
-        return false;
-    }
-    bool complete = true;
-    auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-        if (!function) {
-            std::fprintf(stderr, "NUVBRK: no sound and no game controller: SDL2 has no %s\n", name);
-            complete = false;
-        }
-    };
+    std::string reason;
+    TSharedLibrary library("libSDL2-2.0.so.0", reason);
     TSdlApi& api = gApi;
-    find(api.SetHint, "SDL_SetHint");
-    find(api.GetError, "SDL_GetError");
-    find(api.InitSubSystem, "SDL_InitSubSystem");
-    find(api.QuitSubSystem, "SDL_QuitSubSystem");
-    find(api.Quit, "SDL_Quit");
-    find(api.GetNumAudioDrivers, "SDL_GetNumAudioDrivers");
-    find(api.GetAudioDriver, "SDL_GetAudioDriver");
-    find(api.OpenAudioDevice, "SDL_OpenAudioDevice");
-    find(api.PauseAudioDevice, "SDL_PauseAudioDevice");
-    find(api.CloseAudioDevice, "SDL_CloseAudioDevice");
-    find(api.PumpEvents, "SDL_PumpEvents");
-    find(api.PeepEvents, "SDL_PeepEvents");
-    find(api.EventState, "SDL_EventState");
-    find(api.NumJoysticks, "SDL_NumJoysticks");
-    find(api.IsGameController, "SDL_IsGameController");
-    find(api.GameControllerOpen, "SDL_GameControllerOpen");
-    find(api.GameControllerClose, "SDL_GameControllerClose");
-    find(api.GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
-    find(api.GameControllerPath, "SDL_GameControllerPath");
-    find(api.JoystickInstanceID, "SDL_JoystickInstanceID");
-    if (!complete) {
-        dlclose(library);
+    const bool found = library && library.Find(api.SetHint, "SDL_SetHint", reason) &&
+                       library.Find(api.GetError, "SDL_GetError", reason) &&
+                       library.Find(api.InitSubSystem, "SDL_InitSubSystem", reason) &&
+                       library.Find(api.QuitSubSystem, "SDL_QuitSubSystem", reason) &&
+                       library.Find(api.Quit, "SDL_Quit", reason) &&
+                       library.Find(api.GetNumAudioDrivers, "SDL_GetNumAudioDrivers", reason) &&
+                       library.Find(api.GetAudioDriver, "SDL_GetAudioDriver", reason) &&
+                       library.Find(api.OpenAudioDevice, "SDL_OpenAudioDevice", reason) &&
+                       library.Find(api.PauseAudioDevice, "SDL_PauseAudioDevice", reason) &&
+                       library.Find(api.CloseAudioDevice, "SDL_CloseAudioDevice", reason) &&
+                       library.Find(api.PumpEvents, "SDL_PumpEvents", reason) &&
+                       library.Find(api.PeepEvents, "SDL_PeepEvents", reason) &&
+                       library.Find(api.GameControllerOpen, "SDL_GameControllerOpen", reason) &&
+                       library.Find(api.GameControllerClose, "SDL_GameControllerClose", reason) &&
+                       library.Find(api.GameControllerGetJoystick, "SDL_GameControllerGetJoystick", reason) &&
+                       library.Find(api.GameControllerPath, "SDL_GameControllerPath", reason) &&
+                       library.Find(api.JoystickInstanceID, "SDL_JoystickInstanceID", reason);
+    if (!found) {
+        std::fprintf(stderr, "NUVBRK: no sound and no game controller: %s\n", reason.c_str());
         return false;
     }
-    gLibrary = library;
+    gLibrary = library.Release();
     // Ending the program on a signal is the loop's business.
     api.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return true;

@@ -24,9 +24,6 @@ struct TSdlApi {
     // Game controllers
     decltype(&::SDL_PumpEvents) PumpEvents;
     decltype(&::SDL_PeepEvents) PeepEvents;
-    decltype(&::SDL_EventState) EventState;
-    decltype(&::SDL_NumJoysticks) NumJoysticks;
-    decltype(&::SDL_IsGameController) IsGameController;
     decltype(&::SDL_GameControllerOpen) GameControllerOpen;
     decltype(&::SDL_GameControllerClose) GameControllerClose;
     decltype(&::SDL_GameControllerGetJoystick) GameControllerGetJoystick;

@@ -252,12 +252,7 @@ void TSdlPads::Open(int index)
     if (const char* path = FSdl->GameControllerPath(controller); path && *path)
         pad.Fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     FPads.emplace(id, pad);
-    TBackendEvent added;
-    added.Kind = bePad;
-    added.Key = pcAdded;
-    added.Pad = id;
-    added.Value = static_cast<int>(FPads.size());
-    FPush(added);
+    Counted(pcAdded, id);
 }
 
 void TSdlPads::Close(int id)
@@ -269,12 +264,17 @@ void TSdlPads::Close(int id)
     if (it->second.Fd >= 0)
         close(it->second.Fd);
     FPads.erase(it);
-    TBackendEvent removed;
-    removed.Kind = bePad;
-    removed.Key = pcRemoved;
-    removed.Pad = id;
-    removed.Value = static_cast<int>(FPads.size());
-    FPush(removed);
+    Counted(pcRemoved, id);
+}
+
+void TSdlPads::Counted(TPadControl change, int id)
+{
+    TBackendEvent e;
+    e.Kind = bePad;
+    e.Key = change;
+    e.Pad = id;
+    e.Value = static_cast<int>(FPads.size());
+    FPush(e);
 }
 
 }  // namespace nuv

@@ -64,6 +64,8 @@ private:
     void DeviceFolderChanged(int64_t now);
     void Open(int index);
     void Close(int id);
+    // Tells that a pad came or went, with how many there are now.
+    void Counted(TPadControl change, int id);
     bool Polled() const;
 
     std::function<void(const TBackendEvent&)> FPush;

@@ -57,8 +57,8 @@ public:
 private:
     xcb_gcontext_t Gc();
     bool SharesMemory();
-    // Puts rows [top, bottom) of a width-pixel image at (x, y + ...), split
-    // so that no request exceeds what the server takes.
+    // Puts height rows of a width-pixel image at (x, y), split so that no
+    // request exceeds what the server takes.
     void Put(xcb_window_t window, const TPixel* rows, int width, int x, int y, int height);
 
     TXConnection& FX;
