@@ -27,6 +27,7 @@ enum : int {
     VK_DOWN = 40,
     VK_INSERT = 45,
     VK_DELETE = 46,
+    VK_APPS = 93,  // the Menu key
     VK_NUMPAD0 = 96,
     VK_NUMPAD1 = 97,
     VK_NUMPAD2 = 98,

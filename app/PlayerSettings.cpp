@@ -1,0 +1,167 @@
+#include "app/PlayerSettings.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "platform/rtl/KeyNames.h"
+#include "platform/system/Registry.h"
+
+namespace nuv {
+
+const char* const kSettingsKey = "\\SoftWare\\NuvBrikko\\Settings";
+
+namespace {
+
+constexpr const char* kSoundOn = "SoundOn";
+constexpr const char* kPauseOnFocusLoss = "PauseOnFocusLoss";
+
+// Quoted for a terminal: a stored value may hold any bytes.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char ch : text) {
+        if (ch < 0x20 || ch == 0x7f || ch == '"' || ch == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", ch);
+            out += escaped;
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out + "\"";
+}
+
+// The keys a stored value names, or why it names none.
+struct TStoredKeys {
+    std::vector<int> Keys;
+    std::string Error;
+};
+
+TStoredKeys ParseKeys(const std::string& text)
+{
+    TStoredKeys out;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        std::optional<int> key = KeyFromName(word);
+        if (!key)
+            return {{}, Quoted(word) + " is no key's name"};
+        if (!TKeyBindings::Bindable(*key))
+            return {{}, Quoted(word) + " cannot be chosen"};
+        for (int seen : out.Keys)
+            if (seen == *key)
+                return {{}, Quoted(word) + " is named twice"};
+        out.Keys.push_back(*key);
+    }
+    if (out.Keys.size() > kKeysPerCommand)
+        return {{}, "it names more than " + std::to_string(kKeysPerCommand) + " keys"};
+    return out;
+}
+
+
+bool ReadOption(TRegistry& reg, const char* name, bool& value,
+                const std::function<void(const std::string&)>& report)
+{
+    if (!reg.ValueExists(name))
+        return false;
+    if (reg.GetDataType(name) != rdInteger || reg.GetDataSize(name) != 4) {
+        report(std::string("the setting ") + name + " is not a number; its default is used");
+        return false;
+    }
+    const int32_t stored = reg.ReadInteger(name);
+    if (stored != 0 && stored != 1) {
+        report(std::string("the setting ") + name + " is " + std::to_string(stored) +
+               ", neither 0 nor 1; its default is used");
+        return false;
+    }
+    value = stored == 1;
+    return true;
+}
+
+}  // namespace
+
+TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>& report)
+{
+    TPlayerSettings settings;
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey(kSettingsKey, false))
+        return settings;
+    try {
+        // The commands stored well are bound first, so that a command that
+        // falls back to its defaults does not take a key the player gave
+        // to another.
+        bool fromStore[kGameCommandCount] = {};
+        TKeyBindings& keys = settings.Keys;
+        for (int c = 0; c < kGameCommandCount; ++c)
+            for (int i = 0; i < kKeysPerCommand; ++i)
+                keys.Clear({static_cast<TGameCommand>(c), i});
+        for (int c = 0; c < kGameCommandCount; ++c) {
+            const auto command = static_cast<TGameCommand>(c);
+            const char* name = GameCommandInfo(command).Name;
+            if (!reg.ValueExists(name))
+                continue;
+            if (reg.GetDataType(name) != rdString) {
+                report(std::string("the setting ") + name + " is not text; its default keys are used");
+                continue;
+            }
+            const std::string text = reg.ReadString(name);
+            TStoredKeys stored = ParseKeys(text);
+            for (int key : stored.Keys)
+                if (stored.Error.empty() && keys.SlotOf(key))
+                    stored.Error = Quoted(KeyName(key)) + " is another command's key";
+            if (!stored.Error.empty()) {
+                report(std::string("the setting ") + name + " " + Quoted(text) + " cannot be used: " +
+                       stored.Error + "; its default keys are used");
+                continue;
+            }
+            for (size_t i = 0; i < stored.Keys.size(); ++i)
+                keys.Bind({command, static_cast<int>(i)}, stored.Keys[i]);
+            fromStore[c] = true;
+        }
+        for (int c = 0; c < kGameCommandCount; ++c) {
+            if (fromStore[c])
+                continue;
+            const auto command = static_cast<TGameCommand>(c);
+            int index = 0;
+            for (int key : GameCommandInfo(command).Defaults)
+                if (key && !keys.SlotOf(key))
+                    keys.Bind({command, index++}, key);
+        }
+        ReadOption(reg, kSoundOn, settings.SoundOn, report);
+        ReadOption(reg, kPauseOnFocusLoss, settings.PauseOnFocusLoss, report);
+    } catch (const ERegistryException& e) {
+        report(std::string("the settings cannot be read: ") + e.what() + "; the defaults are used");
+        return TPlayerSettings();
+    }
+    return settings;
+}
+
+bool SavePlayerSettings(const TPlayerSettings& settings)
+{
+    if (RegBeginUpdate() != ERROR_SUCCESS)
+        return false;
+    bool written = false;
+    try {
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (reg.OpenKey(kSettingsKey, true)) {
+            for (int c = 0; c < kGameCommandCount; ++c) {
+                const auto command = static_cast<TGameCommand>(c);
+                std::string names;
+                for (int i = 0; i < kKeysPerCommand; ++i)
+                    if (int key = settings.Keys.Key(command, i))
+                        names += (names.empty() ? "" : " ") + KeyName(key);
+                reg.WriteString(GameCommandInfo(command).Name, names);
+            }
+            reg.WriteInteger(kSoundOn, settings.SoundOn ? 1 : 0);
+            reg.WriteInteger(kPauseOnFocusLoss, settings.PauseOnFocusLoss ? 1 : 0);
+            written = true;
+        }
+    } catch (const ERegistryException&) {
+        written = false;
+    }
+    return RegEndUpdate(written) == ERROR_SUCCESS && written;
+}
+
+}  // namespace nuv

@@ -1,0 +1,76 @@
+// The player's settings as the store may hold them after any hand edit:
+// each stored value of any type and bytes must read as a table that gives
+// no key to two commands and holds only keys a player may choose, with at
+// most one line said per value.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/PlayerSettings.h"
+#include "platform/system/Registry.h"
+
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+namespace {
+
+const char* const kNames[] = {"NewGame",  "Pause",     "Continue", "Exit", "TurnLeft",        "TurnRight",
+                              "MoveLeft", "MoveRight", "Drop",     "Sound", "SoundOn", "PauseOnFocusLoss"};
+constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string path = dir + "/fuzz_settings." + std::to_string(::getpid()) + ".sqlite3";
+    ::setenv("NUVBRIKKO_REGISTRY", path.c_str(), 1);
+    static std::string cleanup = path;
+    std::atexit([] {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            ::unlink((cleanup + suffix).c_str());
+    });
+    return 0;
+}
+
+// Values separated by 0xff bytes; each starts with a byte that picks its
+// name and one that picks its type.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    nuv::RegDeleteTreeA(nuv::HKEY_LOCAL_MACHINE, nuv::kSettingsKey + 1);
+    nuv::TRegistry reg;
+    reg.SetRootKey(nuv::HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey(nuv::kSettingsKey, true))
+        return 0;
+    size_t values = 0;
+    for (size_t at = 0; at + 2 <= size; ++values) {
+        size_t end = at + 2;
+        while (end < size && data[end] != 0xff)
+            ++end;
+        const char* name = kNames[data[at] % kNameCount];
+        const nuv::DWORD type = data[at + 1] % 5;
+        nuv::RegSetValueExA(reg.CurrentKey(), name, 0, type, data + at + 2, static_cast<nuv::DWORD>(end - at - 2));
+        at = end + 1;
+    }
+    reg.CloseKey();
+
+    size_t said = 0;
+    nuv::TPlayerSettings settings = nuv::LoadPlayerSettings([&](const std::string&) { ++said; });
+    if (said > values)
+        std::abort();
+    for (int c = 0; c < nuv::kGameCommandCount; ++c)
+        for (int i = 0; i < nuv::kKeysPerCommand; ++i) {
+            const int key = settings.Keys.Key(static_cast<nuv::TGameCommand>(c), i);
+            if (key == 0)
+                continue;
+            if (!nuv::TKeyBindings::Bindable(key))
+                std::abort();
+            auto slot = settings.Keys.SlotOf(key);
+            if (!slot || slot->Command != c || slot->Index != i)
+                std::abort();
+        }
+    return 0;
+}

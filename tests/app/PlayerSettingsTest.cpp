@@ -1,0 +1,214 @@
+// The key table and the player's settings in the store.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/PlayerSettings.h"
+#include "platform/rtl/KeyNames.h"
+#include "platform/rtl/VirtualKeys.h"
+#include "platform/system/Registry.h"
+#include "support/ScratchDir.h"
+
+namespace nuv {
+namespace {
+
+// The main window's keys as they have always been, plus M for the sound.
+TEST(KeyBindings, TheDefaultsAreTheGamesOwnTable)
+{
+    const struct {
+        int Key;
+        std::optional<TGameCommand> Command;
+    } table[] = {
+        {VK_RETURN, gcDrop},         {VK_SPACE, gcDrop},          {VK_ESCAPE, gcExit},
+        {VK_LEFT, gcMoveLeft},       {VK_NUMPAD4, gcMoveLeft},    {VK_UP, gcTurnLeft},
+        {VK_NUMPAD8, gcTurnLeft},    {VK_RIGHT, gcMoveRight},     {VK_NUMPAD6, gcMoveRight},
+        {VK_DOWN, gcTurnRight},      {VK_NUMPAD2, gcTurnRight},   {VK_F5, gcNewGame},
+        {VK_F6, gcPause},            {VK_F7, gcContinue},         {'M', gcSound},
+        {'A', std::nullopt},         {VK_NUMPAD5, std::nullopt},  {VK_F10, std::nullopt},
+        {VK_SHIFT, std::nullopt},    {VK_APPS, std::nullopt},
+    };
+    TKeyBindings keys;
+    for (const auto& row : table)
+        EXPECT_EQ(keys.CommandOf(row.Key), row.Command) << KeyName(row.Key);
+}
+
+TEST(KeyBindings, BindMovesClearsAndResets)
+{
+    struct TStep {
+        const char* What;
+        TKeySlot Slot;
+        int Key;  // 0: clear the slot
+        std::optional<TKeySlot> Left;
+    };
+    const TStep steps[] = {
+        {"a free key", {gcDrop, 1}, 'D', std::nullopt},
+        {"a key bound elsewhere moves", {gcMoveLeft, 1}, VK_UP, TKeySlot{gcTurnLeft, 0}},
+        {"the same key again changes nothing", {gcMoveLeft, 1}, VK_UP, std::nullopt},
+        {"a key moves between its own command's slots", {gcMoveLeft, 0}, VK_UP, TKeySlot{gcMoveLeft, 1}},
+        {"Shift cannot be bound", {gcPause, 0}, VK_SHIFT, std::nullopt},
+        {"nor the Menu key", {gcPause, 0}, VK_APPS, std::nullopt},
+        {"a slot is cleared", {gcExit, 0}, 0, std::nullopt},
+    };
+    TKeyBindings keys;
+    for (const TStep& step : steps) {
+        if (step.Key)
+            EXPECT_EQ(keys.Bind(step.Slot, step.Key), step.Left) << step.What;
+        else
+            keys.Clear(step.Slot);
+    }
+    EXPECT_EQ(keys.CommandOf('D'), gcDrop);
+    EXPECT_EQ(keys.Key({gcMoveLeft, 0}), VK_UP);
+    EXPECT_EQ(keys.Key({gcMoveLeft, 1}), 0);
+    EXPECT_EQ(keys.Key({gcTurnLeft, 0}), 0);
+    EXPECT_EQ(keys.Key({gcTurnLeft, 1}), VK_NUMPAD8);
+    EXPECT_EQ(keys.Key({gcPause, 0}), VK_F6);
+    EXPECT_FALSE(keys.CommandOf(VK_ESCAPE));
+    EXPECT_FALSE(keys.CommandOf(VK_LEFT));
+    keys.ResetDefaults();
+    EXPECT_EQ(keys, TKeyBindings());
+}
+
+TEST(KeyNames, StoredNamesRoundTripInAnyCase)
+{
+    const struct {
+        int Key;
+        const char* Name;
+        const char* Display;
+    } table[] = {
+        {VK_LEFT, "Left", "Left"},   {VK_NUMPAD4, "KP_4", "Num 4"}, {VK_F5, "F5", "F5"},
+        {VK_F12, "F12", "F12"},      {VK_RETURN, "Return", "Enter"}, {VK_SPACE, "space", "Space"},
+        {VK_ESCAPE, "Escape", "Esc"}, {'M', "M", "M"},               {'7', "7", "7"},
+        {VK_PRIOR, "Prior", "Page Up"}, {VK_ADD, "KP_Add", "Num +"},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(KeyName(row.Key), row.Name);
+        EXPECT_EQ(KeyDisplayName(row.Key), row.Display);
+        EXPECT_EQ(KeyFromName(row.Name), row.Key) << row.Name;
+        std::string lower = row.Name;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(KeyFromName(lower), row.Key) << lower;
+    }
+    for (const char* unknown : {"", "F13", "KP_10", "Lefty", "é", "Left KP_4"})
+        EXPECT_FALSE(KeyFromName(unknown)) << unknown;
+}
+
+// What the store holds under the settings key, written raw.
+struct TRawValue {
+    const char* Name;
+    DWORD Type;
+    std::string Data;  // text without its terminator, or the bytes
+};
+
+class PlayerSettingsTest : public ::testing::Test {
+protected:
+    void Store(const std::vector<TRawValue>& values)
+    {
+        TRegistry reg;
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(kSettingsKey, true));
+        for (const TRawValue& v : values) {
+            std::string bytes = v.Data;
+            if (v.Type == REG_SZ)
+                bytes.push_back('\0');
+            ASSERT_EQ(RegSetValueExA(reg.CurrentKey(), v.Name, 0, v.Type,
+                                     reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())),
+                      ERROR_SUCCESS);
+        }
+    }
+    TPlayerSettings Load()
+    {
+        Reports.clear();
+        return LoadPlayerSettings([this](const std::string& line) { Reports.push_back(line); });
+    }
+
+    testing::TScratchHive Hive;
+    std::vector<std::string> Reports;
+};
+
+TEST_F(PlayerSettingsTest, NothingStoredGivesTheDefaultsSilently)
+{
+    EXPECT_EQ(Load(), TPlayerSettings());
+    EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(PlayerSettingsTest, WhatIsSavedComesBack)
+{
+    TPlayerSettings changed;
+    changed.Keys.Bind({gcMoveLeft, 0}, 'A');
+    changed.Keys.Bind({gcDrop, 1}, VK_NUMPAD5);
+    changed.Keys.Clear({gcExit, 0});
+    changed.SoundOn = false;
+    changed.PauseOnFocusLoss = true;
+    ASSERT_TRUE(SavePlayerSettings(changed));
+    THive::Release();  // as a program started afterwards finds it
+    EXPECT_EQ(Load(), changed);
+    EXPECT_TRUE(Reports.empty());
+
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(kSettingsKey, false));
+    EXPECT_EQ(reg.ReadString("MoveLeft"), "A KP_4");
+    EXPECT_EQ(reg.ReadString("Drop"), "Return KP_5");
+    EXPECT_EQ(reg.ReadString("Exit"), "");
+    EXPECT_EQ(reg.ReadInteger("SoundOn"), 0);
+}
+
+// Each bad value costs one line and falls back to its own default; the
+// values beside it are still read.
+struct TBadCase {
+    const char* What;
+    TRawValue Bad;
+    const char* Said;  // a part of the line
+    std::optional<TKeySlot> DefaultHere;  // where the default is checked
+    int DefaultKey;
+};
+
+class PlayerSettingsBadTest : public PlayerSettingsTest, public ::testing::WithParamInterface<TBadCase> {};
+
+TEST_P(PlayerSettingsBadTest, IsSaidOnceAndItsDefaultUsed)
+{
+    const TBadCase& c = GetParam();
+    Store({{"Pause", REG_SZ, "P"}, {"PauseOnFocusLoss", REG_DWORD, std::string("\1\0\0\0", 4)}, c.Bad});
+    TPlayerSettings loaded = Load();
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_NE(Reports[0].find(c.Said), std::string::npos) << Reports[0];
+    EXPECT_NE(Reports[0].find(c.Bad.Name), std::string::npos) << Reports[0];
+    if (c.DefaultHere)
+        EXPECT_EQ(loaded.Keys.Key(*c.DefaultHere), c.DefaultKey);
+    EXPECT_EQ(loaded.Keys.Key({gcPause, 0}), 'P');
+    EXPECT_TRUE(loaded.PauseOnFocusLoss);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PlayerSettingsBadTest,
+    ::testing::Values(
+        TBadCase{"UnknownName", {"MoveLeft", REG_SZ, "Left Sideways"}, "no key's name", TKeySlot{gcMoveLeft, 1},
+                 VK_NUMPAD4},
+        TBadCase{"Garbage", {"Drop", REG_SZ, "\x01\xff\xfe"}, "no key's name", TKeySlot{gcDrop, 0}, VK_RETURN},
+        TBadCase{"WrongType", {"TurnLeft", REG_DWORD, std::string("\x26\0\0\0", 4)}, "not text",
+                 TKeySlot{gcTurnLeft, 0}, VK_UP},
+        TBadCase{"ThreeKeys", {"NewGame", REG_SZ, "F1 F2 F3"}, "more than 2", TKeySlot{gcNewGame, 0}, VK_F5},
+        TBadCase{"Modifier", {"Exit", REG_SZ, "Shift_L"}, "no key's name", TKeySlot{gcExit, 0}, VK_ESCAPE},
+        TBadCase{"TakenElsewhere", {"Sound", REG_SZ, "P"}, "another command's key", TKeySlot{gcSound, 0}, 'M'},
+        TBadCase{"OptionNotANumber", {"SoundOn", REG_SZ, "off"}, "not a number", std::nullopt, 0},
+        TBadCase{"OptionOutOfRange", {"SoundOn", REG_DWORD, std::string("\7\0\0\0", 4)}, "neither 0 nor 1",
+                 std::nullopt, 0}),
+    [](const auto& info) { return std::string(info.param.What); });
+
+// A default that falls back never takes a key the player gave to another
+// command.
+TEST_F(PlayerSettingsTest, AFallenBackDefaultLeavesAnotherCommandsKeyAlone)
+{
+    Store({{"Drop", REG_SZ, "Left"}, {"MoveLeft", REG_SZ, "nonsense"}});
+    TPlayerSettings loaded = Load();
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(loaded.Keys.CommandOf(VK_LEFT), gcDrop);
+    EXPECT_EQ(loaded.Keys.Key({gcMoveLeft, 0}), VK_NUMPAD4);
+    EXPECT_EQ(loaded.Keys.Key({gcMoveLeft, 1}), 0);
+}
+
+}  // namespace
+}  // namespace nuv
