@@ -176,8 +176,9 @@ TEST_P(PlayerSettingsBadTest, IsSaidOnceAndItsDefaultUsed)
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_NE(Reports[0].find(c.Said), std::string::npos) << Reports[0];
     EXPECT_NE(Reports[0].find(c.Bad.Name), std::string::npos) << Reports[0];
-    if (c.DefaultHere)
+    if (c.DefaultHere) {
         EXPECT_EQ(loaded.Keys.Key(*c.DefaultHere), c.DefaultKey);
+    }
     EXPECT_EQ(loaded.Keys.Key({gcPause, 0}), 'P');
     EXPECT_TRUE(loaded.PauseOnFocusLoss);
 }
