@@ -91,6 +91,15 @@ public:
     virtual void Focus(TNativeWindow w) = 0;
     // Keeps w above owner while w is modal; owner 0 ends that.
     virtual void SetModalOwner(TNativeWindow w, TNativeWindow owner) = 0;
+    // Makes w a popup (a menu) of owner, before w is first shown: no window
+    // manager frames, places or focuses it, and showing it leaves the
+    // keyboard focus where it is. owner may be 0.
+    virtual void SetPopup(TNativeWindow w, TNativeWindow owner) {}
+    // While a popup is open every pointer event reaches the program: over
+    // its own windows as usual, anywhere else on the screen as events of w
+    // (positions stay screen pixels), so that a press outside closes the
+    // popup. It overrides SetCapture until GrabPointer(0) releases it.
+    virtual void GrabPointer(TNativeWindow w) {}
 
     // Waits up to timeoutMs (negative: without limit) for the next event.
     virtual bool NextEvent(TBackendEvent& event, int timeoutMs) = 0;

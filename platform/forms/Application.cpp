@@ -1,10 +1,12 @@
 #include "platform/forms/Application.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/classes/Timer.h"
 #include "platform/classes/TimerQueue.h"
 #include "platform/forms/HintWindow.h"
+#include "platform/forms/MenuWindow.h"
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Screen.h"
 #include "platform/rtl/Heap.h"
@@ -155,6 +157,10 @@ void TApplication::Dispatch(const TBackendEvent& e)
         return;
     TForm* form = it->second;
     try {
+        if (FPopup && DispatchToPopup(e))
+            return;
+        if (DropAfterPopup(e))
+            return;
         switch (e.Kind) {
         case bePaint:
             form->Expose();
@@ -166,6 +172,8 @@ void TApplication::Dispatch(const TBackendEvent& e)
                 form->Close();
             break;
         case beFocus:
+            form->WindowFocusChanged(e.Focused);
+            break;
         case beQuit:
         case bePad:
             break;
@@ -188,6 +196,124 @@ void TApplication::Dispatch(const TBackendEvent& e)
     } catch (const std::exception& ex) {
         HandleException(ex);
     }
+    SendContextMenu();
+}
+
+bool TApplication::DispatchToPopup(const TBackendEvent& e)
+{
+    TMenuWindow* popup = FPopup;
+    switch (e.Kind) {
+    case beKeyDown:
+        popup->MenuKeyDown(e.Key, e.Shift);
+        if (!FPopup) {
+            FDropKey = e.Key;
+            FDropText = true;
+        }
+        return true;
+    case beKeyUp:
+    case beText:
+        return true;
+    case beMouseDown:
+        popup->MenuMouse(e);
+        if (!FPopup)
+            FDropButtons |= 1u << e.Button;
+        return true;
+    case beMouseUp:
+    case beMouseMove:
+    case beMouseLeave:
+        popup->MenuMouse(e);
+        return true;
+    case beFocus:
+        // The player turned to another program.
+        if (!e.Focused && (!FPopupOwner || e.Window == FPopupOwner))
+            popup->Close(nullptr);
+        return false;
+    case beClose:
+        popup->Close(nullptr);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TApplication::DropAfterPopup(const TBackendEvent& e)
+{
+    const bool text = std::exchange(FDropText, false);
+    switch (e.Kind) {
+    case beText:
+        return text;
+    case beKeyDown:
+        // Held, the key repeats as presses.
+        return e.Key == FDropKey;
+    case beKeyUp:
+        if (e.Key != FDropKey)
+            return false;
+        FDropKey = 0;
+        return true;
+    case beMouseDown:
+        FDropButtons &= ~(1u << e.Button);
+        return false;
+    case beMouseUp:
+        if (!(FDropButtons & (1u << e.Button)))
+            return false;
+        FDropButtons &= ~(1u << e.Button);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TApplication::BeginPopup(TMenuWindow* window, TNativeWindow owner)
+{
+    HintMouseMessage(nullptr);
+    // A press still held on one of the windows ends here: its release
+    // belongs to the menu now.
+    if (TControl* captured = FMouse->Capture())
+        if (TForm* form = captured->ParentForm())
+            FMouse->FormHidden(form);
+    FPopup = window;
+    FPopupOwner = owner;
+    FDropButtons = 0;
+    FDropKey = 0;
+    FDropText = false;
+}
+
+void TApplication::EndPopup(TMenuWindow* window)
+{
+    if (FPopup != window)
+        return;
+    FPopup = nullptr;
+    FPopupOwner = 0;
+}
+
+void TApplication::PostContextMenu(TControl* control, TPoint at, bool fromKeyboard)
+{
+    if (FContextControl)
+        RemoveFreeNotification(FContextControl);
+    FContextControl = control;
+    FContextAt = at;
+    FContextFromKeyboard = fromKeyboard;
+    FreeNotification(control);
+}
+
+void TApplication::SendContextMenu()
+{
+    TControl* control = std::exchange(FContextControl, nullptr);
+    if (!control)
+        return;
+    RemoveFreeNotification(control);
+    try {
+        control->WMContextMenu(FContextAt, FContextFromKeyboard);
+    } catch (const std::exception& ex) {
+        HandleException(ex);
+    }
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FContextControl)
+        FContextControl = nullptr;
 }
 
 void TApplication::DispatchKey(TForm* form, const TBackendEvent& e)
@@ -223,6 +349,11 @@ void TApplication::DispatchKey(TForm* form, const TBackendEvent& e)
         form->WMKeyDown(key, shift);
     if (key)
         target->WMKeyDown(key, shift);
+    // The keys that open a context menu, when nothing took them.
+    if (key == VK_APPS || (key == VK_F10 && (shift & (ssShift | ssCtrl | ssAlt)) == ssShift)) {
+        PostContextMenu(target, {form->Left() + form->Width() / 2, form->Top() + form->Height() / 2}, true);
+        return;
+    }
     // Keys that type a control character, as text input does not report them.
     if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE)
         if (form->Visible() && target->ParentForm() == form)
@@ -283,6 +414,9 @@ void TApplication::FormWindowCreated(TForm* form) { FWindows[form->NativeWindow(
 
 void TApplication::FormWindowDestroying(TForm* form)
 {
+    // A menu does not outlast the window it belongs to.
+    if (FPopup && FPopupOwner && form->NativeWindow() == FPopupOwner)
+        FPopup->Close(nullptr);
     FWindows.erase(form->NativeWindow());
     // The window's back buffer and pictures are freed next; their pages go
     // back to the system at the loop's next turn.
@@ -292,6 +426,8 @@ void TApplication::FormWindowDestroying(TForm* form)
 void TApplication::FormDestroying(TForm* form)
 {
     FWindows.erase(form->NativeWindow());
+    if (FPopup && FPopup == form)
+        EndPopup(FPopup);
     std::erase(FModal, form);
     if (form == FMainForm)
         FMainForm = nullptr;

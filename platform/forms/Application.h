@@ -14,6 +14,7 @@
 namespace nuv {
 
 class THintWindow;
+class TMenuWindow;
 class TMouse;
 class TScreen;
 class TTimer;
@@ -64,6 +65,18 @@ public:
     void HintMouseMessage(TControl* control);
     void HintControlDestroying(TControl* control);
 
+    // The open popup menu's window. While there is one, the key and
+    // pointer events of every window of the program go to it, and its
+    // owner window's losing the focus closes it. The press that closes it,
+    // and the key, go no further: their releases (and the key's repeats
+    // and text) are dropped too.
+    TMenuWindow* PopupWindow() const { return FPopup; }
+    void BeginPopup(TMenuWindow* window, TNativeWindow owner);
+    void EndPopup(TMenuWindow* window);
+    // Sends control WMContextMenu once the event being handled is done
+    // with, outside every handler of it (a newer request replaces one).
+    void PostContextMenu(TControl* control, TPoint at, bool fromKeyboard);
+
     TBackend* Backend() const { return FBackend.get(); }
     TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
     // Input goes only to the topmost modal form while there is one.
@@ -79,7 +92,13 @@ public:
     void BeginModal(TForm* form);
     void EndModal(TForm* form);
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    bool DispatchToPopup(const TBackendEvent& e);
+    bool DropAfterPopup(const TBackendEvent& e);
+    void SendContextMenu();
     void Dispatch(const TBackendEvent& e);
     void DispatchKey(TForm* form, const TBackendEvent& e);
     void FlushForms();
@@ -93,6 +112,14 @@ private:
     std::unique_ptr<THintWindow> FHint;
     std::unique_ptr<TTimer> FHintTimer;
     TControl* FHintControl = nullptr;
+    TMenuWindow* FPopup = nullptr;
+    TNativeWindow FPopupOwner = 0;
+    unsigned FDropButtons = 0;  // releases of presses that closed a menu
+    int FDropKey = 0;           // the key that closed one, until released
+    bool FDropText = false;     // and the text it typed
+    TControl* FContextControl = nullptr;
+    TPoint FContextAt;
+    bool FContextFromKeyboard = false;
     std::map<TNativeWindow, TForm*> FWindows;
     std::vector<TForm*> FModal;
     TForm* FMainForm = nullptr;

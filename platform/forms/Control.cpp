@@ -1,8 +1,11 @@
 #include "platform/forms/Control.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PopupMenu.h"
 
 namespace nuv {
 
@@ -262,6 +265,12 @@ void TControl::WMMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     if (button == mbLeft)
         FClickPending = true;
+    // The screen tells a click from a drag: a control whose mouse events
+    // move its window sees the same client point all the way.
+    if (button == mbRight) {
+        FRightPending = true;
+        FRightPressAt = ClientToScreen({x, y});
+    }
     MouseDown(button, shift, x, y);
 }
 
@@ -269,6 +278,10 @@ void TControl::WMMouseDblClk(TMouseButton button, TShiftState shift, int x, int 
 {
     if (button == mbLeft)
         DblClick();
+    if (button == mbRight) {
+        FRightPending = true;
+        FRightPressAt = ClientToScreen({x, y});
+    }
     MouseDown(button, shift | ssDouble, x, y);
 }
 
@@ -279,7 +292,41 @@ void TControl::WMMouseUp(TMouseButton button, TShiftState shift, int x, int y)
         if (ClientRect().Contains({x, y}))
             Click();
     }
+    if (button == mbRight && FRightPending) {
+        FRightPending = false;
+        TPoint at = ClientToScreen({x, y});
+        if (std::abs(at.X - FRightPressAt.X) <= kContextSlop && std::abs(at.Y - FRightPressAt.Y) <= kContextSlop &&
+            Application)
+            Application->PostContextMenu(this, at, false);
+    }
     MouseUp(button, shift, x, y);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value)
+{
+    FPopupMenu = value;
+    FreeNotification(value);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+void TControl::WMContextMenu(TPoint at, bool fromKeyboard)
+{
+    bool handled = false;
+    DoContextPopup(fromKeyboard ? TPoint{-1, -1} : ScreenToClient(at), handled);
+    if (handled)
+        return;
+    for (TControl* c = this; c; c = c->FParent)
+        if (TPopupMenu* menu = c->FPopupMenu) {
+            menu->SetPopupComponent(this);
+            menu->Popup(at.X, at.Y);
+            return;
+        }
 }
 
 void TControl::WMMouseMove(TShiftState shift, int x, int y) { MouseMove(shift, x, y); }

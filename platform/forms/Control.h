@@ -14,6 +14,7 @@ namespace nuv {
 
 class TWinControl;
 class TForm;
+class TPopupMenu;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TShiftState = unsigned;
@@ -31,6 +32,9 @@ using TMouseEvent = TMethod<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TMethod<TObject*, TShiftState, int, int>;
 using TKeyEvent = TMethod<TObject*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TMethod<TObject*, char&>;
+// MousePos in the control's client coordinates, {-1, -1} from the keyboard;
+// a handler sets Handled to keep the popup menu from showing.
+using TContextPopupEvent = TMethod<TObject*, TPoint, bool&>;
 
 class TControl : public TComponent {
 public:
@@ -105,6 +109,18 @@ public:
     const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
     void SetOnDblClick(TNotifyEvent value) { FOnDblClick = std::move(value); }
 
+    // Context menu: a right click (press and release no more than
+    // kContextSlop pixels apart on the screen, whoever handles the mouse
+    // events), or the Menu key or Shift+F10 on the focused control that its
+    // form leaves unhandled. OnContextPopup comes first; unless it handles
+    // it, the first PopupMenu of the control or up its parents pops up. The
+    // reference is cleared when the menu is freed.
+    static constexpr int kContextSlop = 4;
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* value);
+    const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
+    void SetOnContextPopup(TContextPopupEvent value) { FOnContextPopup = std::move(value); }
+
     // Mouse messages with the platform's standard handling; a control that
     // overrides one calls the inherited handling where it wants it.
     // Down: marks a left click pending, then MouseDown. Capture is taken by
@@ -117,6 +133,10 @@ public:
     virtual void WMMouseMove(TShiftState shift, int x, int y);
     virtual void CMMouseEnter() {}
     virtual void CMMouseLeave() {}
+    // The context menu asked for at a screen point (where the menu goes),
+    // by the pointer or from the keyboard. The application sends it once
+    // the event that asked has been handled.
+    virtual void WMContextMenu(TPoint at, bool fromKeyboard);
     // The control moved on the screen (itself, or its window).
     virtual void WMMove() {}
 
@@ -138,6 +158,8 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled) { FOnContextPopup(this, MousePos, Handled); }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void ParentColorChanged();
     virtual void ParentFontChanged();
     virtual void FontChanged() { Invalidate(); }
@@ -153,6 +175,10 @@ private:
     bool FVisible = true;
     bool FEnabled = true;
     bool FClickPending = false;
+    bool FRightPending = false;
+    TPoint FRightPressAt;  // on the screen
+    TPopupMenu* FPopupMenu = nullptr;
+    TContextPopupEvent FOnContextPopup;
     std::string FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;

@@ -144,6 +144,7 @@ void TForm::CreateNativeWindow()
     FWindow = Driver()->CreateWindow(BoundsRect(), FCaption);
     if (!FIcon.Pixels.empty())
         Driver()->SetIcon(FWindow, FIcon);
+    NativeWindowCreated();
     Application->FormWindowCreated(this);
     ApplyOutline();
 }
@@ -540,6 +541,17 @@ void TForm::NCMouseUp(TPoint p)
         if (CloseBoxRect().Contains(p))
             Close();
     }
+}
+
+void TForm::WindowFocusChanged(bool focused)
+{
+    if (focused == FActive)
+        return;
+    FActive = focused;
+    if (focused)
+        FOnActivate(this);
+    else
+        FOnDeactivate(this);
 }
 
 }  // namespace nuv

@@ -45,6 +45,14 @@ public:
     void SetOnShow(TNotifyEvent value) { FOnShow = std::move(value); }
     const TNotifyEvent& OnHide() const { return FOnHide; }
     void SetOnHide(TNotifyEvent value) { FOnHide = std::move(value); }
+    // The window got or lost the keyboard focus.
+    const TNotifyEvent& OnActivate() const { return FOnActivate; }
+    void SetOnActivate(TNotifyEvent value) { FOnActivate = std::move(value); }
+    const TNotifyEvent& OnDeactivate() const { return FOnDeactivate; }
+    void SetOnDeactivate(TNotifyEvent value) { FOnDeactivate = std::move(value); }
+    bool Active() const { return FActive; }
+    // Told by the application when the window's focus changes.
+    void WindowFocusChanged(bool focused);
     const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
     void SetOnCloseQuery(TCloseQueryEvent value) { FOnCloseQuery = std::move(value); }
 
@@ -95,7 +103,10 @@ protected:
     void PaintWindow(TCanvas* canvas) override;
     virtual void DoShow() { FOnShow(this); }
     virtual void DoHide() { FOnHide(this); }
-    // A hint shows without taking the keyboard focus.
+    // Called once the native window exists, before it is first shown: a
+    // window of another kind (a popup) tells the driver so here.
+    virtual void NativeWindowCreated() {}
+    // A hint or a menu shows without taking the keyboard focus.
     bool FActivateOnShow = true;
 
 private:
@@ -135,6 +146,9 @@ private:
     std::unique_ptr<TTimer> FPicturesIdle;  // made on the first paint
     TNotifyEvent FOnShow;
     TNotifyEvent FOnHide;
+    TNotifyEvent FOnActivate;
+    TNotifyEvent FOnDeactivate;
+    bool FActive = false;
     TCloseQueryEvent FOnCloseQuery;
 };
 

@@ -38,6 +38,8 @@ void THeadlessBackend::DestroyWindow(TNativeWindow w)
         FPointerWindow = 0;
     if (FPressWindow == w)
         FPressWindow = 0;
+    if (FGrab == w)
+        FGrab = 0;
 }
 
 void THeadlessBackend::SetBounds(TNativeWindow w, const TRect& bounds)
@@ -58,7 +60,8 @@ void THeadlessBackend::SetVisible(TNativeWindow w, bool visible)
     it->second.Visible = visible;
     if (visible) {
         Raise(w);
-        Focus(w);
+        if (!it->second.Popup)
+            Focus(w);
     } else if (FFocus == w) {
         FFocus = 0;
     }
@@ -137,6 +140,14 @@ void THeadlessBackend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
     }
 }
 
+void THeadlessBackend::SetPopup(TNativeWindow w, TNativeWindow owner)
+{
+    if (auto it = FWindows.find(w); it != FWindows.end()) {
+        it->second.Popup = true;
+        it->second.PopupOwner = owner;
+    }
+}
+
 bool THeadlessBackend::NextEvent(TBackendEvent& event, int timeoutMs)
 {
     if (FQueue.empty() && timeoutMs < 0 && OnIdle)
@@ -194,6 +205,10 @@ void THeadlessBackend::PostMouse(TBackendEventKind kind, TPoint p, TBackendButto
     FCursor = p;
     TNativeWindow under = WindowAt(p);
     TNativeWindow target = (FCaptured || FButtons) && FPressWindow ? FPressWindow : under;
+    // A grab's owner events: the program's windows hear their own, the
+    // popup hears the rest of the screen.
+    if (FGrab)
+        target = under ? under : FGrab;
     if (FPointerWindow && FPointerWindow != under && FPointerWindow != target)
         Post(Event(beMouseLeave, FPointerWindow));
     FPointerWindow = under;

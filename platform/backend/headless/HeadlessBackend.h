@@ -24,6 +24,8 @@ public:
         std::vector<TRect> Outline;  // window coordinates; empty: the whole window
         TPixelBuffer Screen;         // what was presented
         TNativeWindow ModalOwner = 0;
+        bool Popup = false;  // shown without taking the focus
+        TNativeWindow PopupOwner = 0;
         int Presents = 0;
         bool HasIcon = false;
     };
@@ -42,6 +44,8 @@ public:
     void Raise(TNativeWindow w) override;
     void Focus(TNativeWindow w) override;
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
+    void SetPopup(TNativeWindow w, TNativeWindow owner) override;
+    void GrabPointer(TNativeWindow w) override { FGrab = FWindows.count(w) ? w : 0; }
     bool NextEvent(TBackendEvent& event, int timeoutMs) override;
     void Wake() override {}
     TPoint ScreenSize() override { return FScreen; }
@@ -51,7 +55,8 @@ public:
     TNullAudio* Audio() override { return &FAudio; }
 
     // Input, as a user would give it. Mouse events go to the top window under
-    // the point (through outlines), or to the capturing window.
+    // the point (through outlines), or to the capturing window; while a
+    // popup holds the pointer, those over no window go to the popup.
     void KeyDown(int key, unsigned shift = 0);
     void KeyUp(int key, unsigned shift = 0);
     void Key(int key, unsigned shift = 0) { KeyDown(key, shift); KeyUp(key, shift); }
@@ -72,6 +77,8 @@ public:
     TNativeWindow WindowAt(TPoint p) const;
     TVirtualClock& Clock() { return FClock; }
     bool Captured() const { return FCaptured; }
+    // The popup holding the pointer, 0 for none.
+    TNativeWindow Grab() const { return FGrab; }
 
 private:
     void Post(TBackendEvent e) { FQueue.push_back(std::move(e)); }
@@ -89,6 +96,7 @@ private:
     TNativeWindow FPointerWindow = 0;
     TNativeWindow FPressWindow = 0;
     bool FCaptured = false;
+    TNativeWindow FGrab = 0;
     unsigned FButtons = 0;
 };
 

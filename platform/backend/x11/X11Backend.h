@@ -48,6 +48,8 @@ public:
     void Raise(TNativeWindow w) override;
     void Focus(TNativeWindow w) override;
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
+    void SetPopup(TNativeWindow w, TNativeWindow owner) override;
+    void GrabPointer(TNativeWindow w) override;
     bool NextEvent(TBackendEvent& event, int timeoutMs) override;
     void Wake() override;
     TPoint ScreenSize() override;
@@ -72,6 +74,7 @@ private:
         bool Gone = false;             // another client destroyed it
         uint32_t Parent = 0;           // the root, or a window manager's frame
         TCursorShape Cursor = csArrow;
+        bool Popup = false;            // override-redirect: no window manager
     };
     TWindow* Find(TNativeWindow w);
     // Find, but null for a window that is no more.
@@ -94,6 +97,7 @@ private:
     std::deque<TBackendEvent> FPending;  // translated, not handed out yet
     std::vector<pollfd> FPollFds;
     TNativeWindow FPressed = 0;          // where the last button went down
+    TNativeWindow FGrab = 0;             // the popup holding the pointer
     TPoint FRootSize;                    // native
     uint8_t FShmCompletion = 0;
     int FWakePipe[2] = {-1, -1};

@@ -329,7 +329,8 @@ TPoint TX11Backend::CursorPos()
 // wherever it moves.
 void TX11Backend::SetCapture(bool captured)
 {
-    if (FX->Lost())
+    // A popup's grab already brings every pointer event.
+    if (FX->Lost() || FGrab)
         return;
     xcb_connection_t* c = FX->C();
     if (captured && Live(FPressed)) {
@@ -342,6 +343,44 @@ void TX11Backend::SetCapture(bool captured)
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
     }
     xcb_flush(c);
+}
+
+// A popup's grab, with owner events: the program's windows go on hearing
+// their own pointer events, and the popup hears those anywhere else on the
+// screen. The server refuses it while another client holds the pointer for
+// a moment (a window manager finishing a move), so it is asked a few times.
+void TX11Backend::GrabPointer(TNativeWindow w)
+{
+    if (FX->Lost())
+        return;
+    xcb_connection_t* c = FX->C();
+    if (!w) {
+        if (FGrab)
+            xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        FGrab = 0;
+        xcb_flush(c);
+        return;
+    }
+    if (!Live(w))
+        return;
+    const uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            c, xcb_grab_pointer(c, 1, w, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                XCB_CURRENT_TIME),
+            nullptr);
+        if (!reply)
+            return;
+        const uint8_t status = reply->status;
+        std::free(reply);
+        if (status == XCB_GRAB_STATUS_SUCCESS) {
+            FGrab = w;
+            return;
+        }
+        if (status != XCB_GRAB_STATUS_ALREADY_GRABBED && status != XCB_GRAB_STATUS_FROZEN)
+            return;
+        usleep(5000);
+    }
 }
 
 }  // namespace nuv

@@ -123,6 +123,8 @@ void TX11Backend::DestroyWindow(TNativeWindow w)
     const bool gone = it->second.Gone;
     if (FPressed == w)
         FPressed = 0;
+    if (FGrab == w)
+        FGrab = 0;  // the server ends a grab whose window goes
     FWindows.erase(it);  // its frame first: the shared memory is detached
     if (!gone && !FX->Lost()) {
         xcb_destroy_window(FX->C(), w);
@@ -157,13 +159,16 @@ void TX11Backend::SetVisible(TNativeWindow w, bool visible)
     if (!visible) {
         xcb_unmap_window(c, w);
         win->Viewable = false;
+        if (FGrab == w)
+            FGrab = 0;  // and one whose window is hidden
         xcb_flush(c);
         return;
     }
     xcb_map_window(c, w);
-    if (!FX->HasWindowManager()) {
-        // Without a window manager it is mapped as asked, so it can have
-        // the focus at once: a key pressed the moment it shows is its own.
+    if (!FX->HasWindowManager() || win->Popup) {
+        // Without a window manager (and for a popup, which passes it by)
+        // it is mapped as asked, so it can have the focus at once: a key
+        // pressed the moment it shows is its own.
         win->Viewable = true;
         if (win->FocusWanted)
             SetFocus(w);
@@ -227,7 +232,7 @@ void TX11Backend::Raise(TNativeWindow w)
         return;
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(FX->C(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    if (FX->HasWindowManager())
+    if (FX->HasWindowManager() && !Find(w)->Popup)
         xcb_ewmh_request_change_active_window(&FX->Ewmh(), FX->ScreenNumber(), w,
                                               XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, XCB_CURRENT_TIME, XCB_NONE);
     xcb_flush(FX->C());
@@ -278,6 +283,32 @@ void TX11Backend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
         xcb_atom_t modal = ewmh._NET_WM_STATE_MODAL;
         xcb_ewmh_set_wm_state(&ewmh, w, owner ? 1 : 0, &modal);
     }
+    xcb_flush(c);
+}
+
+// A popup (a menu) is no business of the window manager's: override-
+// redirect, so it is neither framed, nor placed, nor given the focus, and
+// it shows at once where it is asked. Its type and owner are for the
+// compositors and tools that look; the input hint says the owner keeps the
+// keyboard.
+void TX11Backend::SetPopup(TNativeWindow w, TNativeWindow owner)
+{
+    TWindow* win = Live(w);
+    if (!win)
+        return;
+    xcb_connection_t* c = FX->C();
+    const uint32_t overrideRedirect = 1;
+    xcb_change_window_attributes(c, w, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    win->Popup = true;
+    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
+    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU;
+    xcb_ewmh_set_wm_window_type(&ewmh, w, 1, &type);
+    if (owner)
+        xcb_icccm_set_wm_transient_for(c, w, owner);
+    xcb_icccm_wm_hints_t hints{};
+    xcb_icccm_wm_hints_set_input(&hints, 0);
+    xcb_icccm_wm_hints_set_normal(&hints);
+    xcb_icccm_set_wm_hints(c, w, &hints);
     xcb_flush(c);
 }
 
