@@ -26,7 +26,8 @@ const char* AssetPictureName(TAssetPicture which)
 {
     static const char* const names[kAssetPictureCount] = {"MainNormal.pic", "MainPress.pic", "MainActive.pic",
         "NameNormal.pic", "NamePress.pic", "NameActive.pic", "ScoresNormal.pic", "ScoresPress.pic", "ScoresActive.pic",
-        "BoardBackground.pic", "NextBackground.pic", "DisplayPicture.pic", "NextPicture.pic"};
+        "BoardBackground.pic", "NextBackground.pic", "DisplayPicture.pic", "NextPicture.pic", "SettingsNormal.pic",
+        "SettingsPress.pic", "SettingsActive.pic"};
     return names[which];
 }
 

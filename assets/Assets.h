@@ -14,9 +14,10 @@ enum TAssetPicture {
     apBoardBackground,                              // NuvBrikko.BGImage
     apNextBackground,                               // NuvBrikko.NextBGImage
     apDisplay,                                      // ImageDisp.Picture
-    apNext                                          // ImageNext.Picture
+    apNext,                                         // ImageNext.Picture
+    apSettingsNormal, apSettingsPress, apSettingsActive  // NuvImagePanelSettings
 };
-constexpr int kAssetPictureCount = apNext + 1;
+constexpr int kAssetPictureCount = apSettingsActive + 1;
 
 enum TAssetImageList {
     alBoxes,  // ImageListBoxes

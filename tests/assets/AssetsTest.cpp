@@ -35,13 +35,14 @@ struct TSkin {
     std::vector<TRect> Buttons;
 };
 
-const std::array<TSkin, 3> kSkins = {{
+const std::array<TSkin, 4> kSkins = {{
     {apMainNormal, 456, 426,
         {Bounds(301, 212, 33, 32), Bounds(333, 212, 26, 32), Bounds(358, 212, 25, 32), Bounds(382, 212, 31, 32),
             Bounds(301, 244, 60, 58), Bounds(360, 244, 59, 58), Bounds(301, 301, 60, 64), Bounds(360, 301, 59, 64),
             Bounds(312, 364, 101, 38), Bounds(54, 312, 44, 26)}},
     {apNameNormal, 300, 200, {Bounds(72, 119, 156, 57)}},
     {apScoresNormal, 300, 200, {Bounds(69, 117, 161, 57)}},
+    {apSettingsNormal, 560, 480, {Bounds(160, 394, 116, 44), Bounds(284, 394, 116, 44)}},
 }};
 
 TEST(Assets, SkinsAreBaselineFullColourJpegsOfTheirSize)

@@ -13,6 +13,22 @@ constexpr float kPi = 3.14159265f;
 const TRgb kBlack{}, kWhite = Rgb(255, 255, 255), kPaleRim = Rgb(255, 222, 244);
 const TRgb kScorePink = Rgb(236, 106, 178);
 
+// Where the settings skin's parts lie. The window's design
+// (app/UnitSettings.cpp) puts its outline, table and pads on the same spots.
+struct TSettingsLayout {
+    int Width, Height;
+    // The outline: an ellipse joined by a rounded block, which widens it
+    // where the table's rows need the room.
+    TVec Centre, Radii;
+    float BlockLeft, BlockTop, BlockRight, BlockBottom, BlockRadius;
+    TVec CaptionCentre;
+    float CaptionRadius;
+    TRect Table, Options, Defaults, Ok;
+};
+
+const TSettingsLayout kSettingsLayout = {560, 480, {280, 240}, {272, 234}, 12, 76, 548, 406, 64, {280, 568}, 520,
+    Rect(58, 86, 502, 334), Rect(110, 340, 450, 388), Bounds(160, 394, 116, 44), Bounds(284, 394, 116, 44)};
+
 TRgb Ramp(float t)
 {
     static const TRgb stops[] = {Rgb(46, 48, 168), Rgb(104, 52, 186), Rgb(176, 48, 176), Rgb(226, 70, 170),
@@ -178,6 +194,81 @@ TSkinLooks WithPads(const TImage& base, const std::vector<TPad>& pads)
     return looks;
 }
 
+// The caption arched over the top of a skin, letters turned to follow a
+// circle of the given radius around centre; size in pixels per em.
+void ArchedCaption(TImage& image, const TTypeface& title, const std::string& caption, TVec centre, float radius,
+                   float size)
+{
+    std::vector<TGlyph> plain;
+    float total = 0;
+    for (char ch : caption) {
+        plain.push_back(title.Render(ch, int(size), int(size)));
+        total += plain.back().Advance;
+    }
+    TLetterLayer letters(image.Width, image.Height);
+    float along = -total / 2;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        float mid = along + plain[i].Advance / 2;
+        float angle = mid / radius;
+        along += plain[i].Advance;
+        if (caption[i] == ' ')
+            continue;
+        TGlyph glyph = title.Render(caption[i], int(size), int(size), angle);
+        // The pen origin lies half an advance back along the tangent.
+        float px = centre.X + radius * std::sin(angle) - std::cos(angle) * plain[i].Advance / 2;
+        float py = centre.Y - radius * std::cos(angle) - std::sin(angle) * plain[i].Advance / 2;
+        letters.Stamp(glyph, px, py, Rainbow(float(i) / float(caption.size() - 1)), false);
+    }
+    letters.Paint(image, 0.9f, 1.8f);
+}
+
+// A sunken plate that text is read on: the surface darkened to a deep
+// violet, shaded under its upper edge, with a pale lip around it.
+void Plate(TImage& image, const TRect& place, float radius)
+{
+    const float left = float(place.Left), top = float(place.Top);
+    const float right = float(place.Right), bottom = float(place.Bottom);
+    const TRgb deep = Rgb(22, 8, 44);
+    for (int py = std::max(place.Top - 8, 0); py < std::min(place.Bottom + 8, image.Height); ++py)
+        for (int px = std::max(place.Left - 8, 0); px < std::min(place.Right + 8, image.Width); ++px) {
+            float x = float(px) + 0.5f, y = float(py) + 0.5f;
+            float d = SdRoundRect(x, y, left, top, right, bottom, radius);
+            TRgb c = image.At(px, py);
+            // A soft shade the lip throws outwards, to the lower right.
+            float cast = SdRoundRect(x - 1.5f, y - 2.5f, left, top, right, bottom, radius);
+            c = c * (1 - 0.25f * (1 - Smoothstep(-1, 6, cast)));
+            float inside = Coverage(d);
+            if (inside > 0) {
+                float shade = 1 - Smoothstep(0, 7, -SdRoundRect(x + 1.5f, y + 3.f, left, top, right, bottom, radius));
+                TRgb well = Mix(c * 0.3f, deep, 0.55f) * (1 - 0.45f * shade);
+                c = Mix(c, well, inside);
+            }
+            c = Mix(c, kPaleRim, 0.75f * Coverage(std::fabs(d - 0.6f) - 0.9f));
+            image.At(px, py) = c;
+        }
+}
+
+// Puffy letters of a word, its ink centred on (x, y).
+void StampWord(TLetterLayer& letters, const TTypeface& face, const std::string& word, float x, float y, int size,
+               TRgb colour)
+{
+    std::vector<TGlyph> glyphs;
+    float width = 0;
+    int inkTop = 1 << 20, inkBottom = -(1 << 20);
+    for (char ch : word) {
+        glyphs.push_back(face.Render(ch, size, size));
+        const TGlyph& g = glyphs.back();
+        width += g.Advance;
+        inkTop = std::min(inkTop, g.InkTop - int(g.OriginY));
+        inkBottom = std::max(inkBottom, g.InkBottom - int(g.OriginY));
+    }
+    float pen = x - width / 2, baseline = y - float(inkTop + inkBottom) / 2;
+    for (const TGlyph& g : glyphs) {
+        letters.Stamp(g, pen, baseline, colour, false);
+        pen += g.Advance;
+    }
+}
+
 }  // namespace
 
 TRgb Marble(float x, float y, float scale, uint32_t seed)
@@ -227,34 +318,49 @@ TSkinLooks SmallSkin(const TTypeface& title, const std::string& caption, const T
     constexpr int W = 300, H = 200;
     TShape shape = [](float x, float y) { return SdEllipse(x, y, 150.f, 100.f, 135.5f, 85.5f); };
     TImage base = Surface(W, H, shape, 0.7f, 4321, {110, 60}, 110);
-
-    // The caption arched over the top, letters turned to follow the arc.
-    constexpr float cx = 150, cy = 262, radius = 206, size = 21;
-    std::vector<TGlyph> plain;
-    float total = 0;
-    for (char ch : caption) {
-        plain.push_back(title.Render(ch, int(size), int(size)));
-        total += plain.back().Advance;
-    }
-    TLetterLayer letters(W, H);
-    float along = -total / 2;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        float mid = along + plain[i].Advance / 2;
-        float angle = mid / radius;
-        along += plain[i].Advance;
-        if (caption[i] == ' ')
-            continue;
-        TGlyph glyph = title.Render(caption[i], int(size), int(size), angle);
-        // The pen origin lies half an advance back along the tangent.
-        float px = cx + radius * std::sin(angle) - std::cos(angle) * plain[i].Advance / 2;
-        float py = cy - radius * std::cos(angle) - std::sin(angle) * plain[i].Advance / 2;
-        letters.Stamp(glyph, px, py, Rainbow(float(i) / float(caption.size() - 1)), false);
-    }
-    letters.Paint(base, 0.9f, 1.8f);
+    ArchedCaption(base, title, caption, {150, 262}, 206, 21);
 
     float l = float(button.Left), t = float(button.Top), r = float(button.Right), b = float(button.Bottom);
     TPad pad{button, Polygon({{l + 14, t + 9}, {r - 14, t + 9}, {(l + r) / 2, b - 12}}, 5.f), Rgb(64, 150, 250), 8};
     return WithPads(base, {pad});
+}
+
+TSkinLooks SettingsSkin(const TTypeface& face)
+{
+    const TSettingsLayout& g = kSettingsLayout;
+    TShape shape = [](float x, float y) {
+        const TSettingsLayout& g = kSettingsLayout;
+        return Union(SdEllipse(x, y, g.Centre.X, g.Centre.Y, g.Radii.X, g.Radii.Y),
+                     SdRoundRect(x, y, g.BlockLeft, g.BlockTop, g.BlockRight, g.BlockBottom, g.BlockRadius));
+    };
+    TImage base = Surface(g.Width, g.Height, shape, 1.f, 2468, {170, 120}, 190);
+    ArchedCaption(base, face, "Keys and settings", g.CaptionCentre, g.CaptionRadius, 24);
+    Plate(base, g.Table, 14);
+    Plate(base, g.Options, 12);
+
+    // The pads carry their words; pressed, the words sink with the pad.
+    const TRgb azure = Rgb(64, 150, 250), pearl = Rgb(214, 204, 255);
+    auto capsule = [](const TRect& r) {
+        float l = float(r.Left) + 4, t = float(r.Top) + 4, rr = float(r.Right) - 4, b = float(r.Bottom) - 4;
+        return [=](float x, float y) { return SdRoundRect(x, y, l, t, rr, b, (b - t) / 2); };
+    };
+    std::vector<TPad> pads = {{g.Defaults, capsule(g.Defaults), pearl, 7}, {g.Ok, capsule(g.Ok), azure, 7}};
+    TSkinLooks looks = WithPads(base, pads);
+    struct TWord {
+        const char* Text;
+        TRect Pad;
+        TRgb Colour;
+    };
+    const TWord words[] = {{"Defaults", g.Defaults, Rgb(150, 96, 236)}, {"OK", g.Ok, Rgb(255, 255, 255)}};
+    for (TImage* look : {&looks.Normal, &looks.Pressed, &looks.Active}) {
+        float sink = look == &looks.Pressed ? 1.f : 0.f;
+        TLetterLayer letters(g.Width, g.Height);
+        for (const TWord& word : words)
+            StampWord(letters, face, word.Text, float(word.Pad.Left + word.Pad.Right) / 2 + sink,
+                      float(word.Pad.Top + word.Pad.Bottom) / 2 + sink, 17, word.Colour);
+        letters.Paint(*look, 0.6f, 1.3f);
+    }
+    return looks;
 }
 
 }  // namespace nuv::art

@@ -1,5 +1,5 @@
 #pragma once
-// The skin pictures of the three windows, each in its three looks.
+// The skin pictures of the windows, each in its three looks.
 #include <string>
 
 #include "tools/assetgen/Lettering.h"
@@ -16,5 +16,8 @@ TRgb Marble(float x, float y, float scale, uint32_t seed);
 
 TSkinLooks MainSkin(const TTypeface& title);
 TSkinLooks SmallSkin(const TTypeface& title, const std::string& caption, const TRect& button);
+// The settings window's: a larger skin of the small windows' kind, with
+// plates for the key table and the options and two pads lettered in face.
+TSkinLooks SettingsSkin(const TTypeface& face);
 
 }  // namespace nuv::art

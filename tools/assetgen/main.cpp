@@ -120,7 +120,7 @@ void WriteEmbedding(const std::string& path, const std::vector<TAsset>& assets)
 // Everything on one sheet, small things magnified, each with its name.
 class TSheet {
 public:
-    explicit TSheet(const TTypeface& face) : FFace(face), FImage(1470, 1010, Rgb(34, 30, 44)) {}
+    explicit TSheet(const TTypeface& face) : FFace(face), FImage(1720, 1510, Rgb(34, 30, 44)) {}
     void Put(const std::string& label, const TImage& image, int left, int top, int zoom = 1)
     {
         TImage big(image.Width * zoom, image.Height * zoom);
@@ -178,6 +178,7 @@ int Run(const std::string& fonts, const std::string& out)
     TSkinLooks main = MainSkin(bold);
     TSkinLooks name = SmallSkin(condensed, "Enter your name:", Bounds(72, 119, 156, 57));
     TSkinLooks scores = SmallSkin(condensed, "High Score:", Bounds(69, 117, 161, 57));
+    TSkinLooks settings = SettingsSkin(condensed);
     TImage board = Gradient(160, 320, false);
     TImage next = Gradient(48, 48, true);
     TPixelBuffer nextPicture;
@@ -206,6 +207,9 @@ int Run(const std::string& fonts, const std::string& out)
         {"NextBackground.pic", BitmapPicture(nextPixels, pf24bit)},
         {"DisplayPicture.pic", BitmapPicture(board.ToPixels(), pf24bit)},
         {"NextPicture.pic", BitmapPicture(nextPicture, pf32bit)},
+        {"SettingsNormal.pic", JpegPicture(settings.Normal)},
+        {"SettingsPress.pic", JpegPicture(settings.Pressed)},
+        {"SettingsActive.pic", JpegPicture(settings.Active)},
         {"Boxes.il", ImageListData(boxes, 16, 16)},
         {"Digits.il", ImageListData(digits, 10, 16)},
         {"Icon.bmp", BmpFile(icon.Pixels, pf4bit, icon.Palette)},
@@ -250,6 +254,9 @@ int Run(const std::string& fonts, const std::string& out)
     }(), 1110, 640, 2);
     sheet.Put("Boxes x3", Strip(boxes), 940, 830, 3);
     sheet.Put("Digits x3", Strip(digits), 940, 915, 3);
+    sheet.Put("Settings: normal / pressed / active", settings.Normal, 10, 1020);
+    sheet.Put("", settings.Pressed, 580, 1020);
+    sheet.Put("", settings.Active, 1150, 1020);
     WriteFile(out + "/ContactSheet.bmp", BmpFile(sheet.Image().ToPixels(), pf24bit, {}));
     return 0;
 }

@@ -1,0 +1,98 @@
+#pragma once
+// The settings window FSettings: a large elliptical skin holding the key
+// table (two keys for each of the main window's commands, beside the game
+// controller's buttons for it), the sound and pause options and two pads,
+// Defaults and OK. It edits a copy of the player's settings; whoever shows
+// it reads Settings back once it is closed, whichever way it was closed.
+//
+// The keyboard works the whole window: the arrows move the selection over
+// the key slots, the options and the pads; Enter or Space acts on it (a
+// slot then waits for the key to put there, which Esc calls off);
+// Backspace or Delete empties a slot; Esc closes.
+#include <optional>
+
+#include "app/PlayerSettings.h"
+#include "controls/NuvImagePanel.h"
+#include "controls/NuvKeySlot.h"
+#include "controls/NuvToggle.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "shape/NuvHole.h"
+#include "shape/NuvMouseDragger.h"
+
+namespace nuv {
+
+class TFSettings : public TForm {
+public:
+    explicit TFSettings(TComponent* AOwner);
+
+    TNuvHole* NuvHoleOval = nullptr;
+    TNuvHole* NuvHoleBlock = nullptr;
+    TNuvImagePanel* NuvImagePanelSettings = nullptr;
+    TLabel* LabelCommands[kGameCommandCount] = {};
+    TNuvKeySlot* NuvKeySlots[kGameCommandCount][kKeysPerCommand] = {};
+    TLabel* LabelPads[kGameCommandCount] = {};
+    TNuvToggle* NuvToggleSound = nullptr;
+    TNuvToggle* NuvTogglePause = nullptr;
+    TNuvImageButton* NuvImageButtonDefaults = nullptr;
+    TNuvImageButton* NuvImageButtonOk = nullptr;
+    TNuvMouseDragger* NuvMouseDragger1 = nullptr;
+
+    // The window's own copy: shown at once, edited until it closes.
+    void SetSettings(const TPlayerSettings& value);
+    const TPlayerSettings& Settings() const { return FPlayerSettings; }
+
+    TNuvKeySlot* Slot(TKeySlot slot) const { return NuvKeySlots[slot.Command][slot.Index]; }
+    // The slot waiting for a key, if one is.
+    std::optional<TKeySlot> WaitingSlot() const { return FWaiting; }
+    // What Enter would act on: a key slot, an option or a pad.
+    TControl* SelectedControl() const { return ControlAt(FRow, FColumn); }
+
+    void FormShow(TObject* Sender);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void NuvKeySlotClick(TObject* Sender);
+    void NuvToggleChange(TObject* Sender);
+    void NuvImageButtonDefaultsClick(TObject* Sender);
+    // Closes the window; a game controller's A does the same.
+    void NuvImageButtonOkClick(TObject* Sender);
+    void NuvMouseDraggerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+private:
+    void CreateDesign();
+    void CreateTable();
+    TLabel* NewLabel(const char* name, TRect place, int fontHeight, TColor color, const std::string& caption);
+    TNuvToggle* NewToggle(const char* name, TRect place, const char* caption);
+    TNuvImageButton* NewPad(const char* name, TRect place, void (TFSettings::*onClick)(TObject*));
+
+    // The selection's grid: a row of two slots for every command, a row
+    // for each option, and the pads' row.
+    int RowCount() const { return kGameCommandCount + 3; }
+    int ColumnCount(int row) const;
+    TControl* ControlAt(int row, int column) const;
+    void Select(int row, int column);
+    void MoveSelection(int rows, int columns);
+    void ActOnSelection(int key);
+
+    void StartWaiting(TKeySlot slot, int key);
+    void StopWaiting();
+    // Handles a key pressed while a slot waits.
+    void TakeKey(int key);
+    void ClearSlot(TKeySlot slot);
+    // Shows the key table as it is now; lost names the slot a key has just
+    // left, the only one to show the lost look.
+    void ShowKeys(std::optional<TKeySlot> lost = std::nullopt, int lostKey = 0);
+    void ShowOptions();
+
+    TPlayerSettings FPlayerSettings;
+    std::optional<TKeySlot> FWaiting;
+    // The key that started the wait, left alone until it is let go: a held
+    // Enter repeats, and the repeat must not be taken for the key chosen.
+    int FWaitStartKey = 0;
+    int FRow = 0;
+    int FColumn = 0;
+};
+
+extern TFSettings* FSettings;
+
+}  // namespace nuv
