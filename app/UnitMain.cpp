@@ -38,6 +38,7 @@ TFNUVBRK::TFNUVBRK(TComponent* AOwner) : TForm(AOwner)
     CreateDesign();
     ResolveReferences();
     CreatePadInput();
+    CreateMenu();
     FinishLoading();
     if (Application)
         Application->SetOnEndSession(TNotifyEvent(this, &TFNUVBRK::ApplicationEndSession));
@@ -65,6 +66,7 @@ void TFNUVBRK::CreateDesign()
     SetOnCloseQuery(TCloseQueryEvent(this, &TFNUVBRK::FormCloseQuery));
     SetOnKeyDown(TKeyEvent(this, &TFNUVBRK::FormKeyDown));
     SetOnShow(TNotifyEvent(this, &TFNUVBRK::FormShow));
+    SetOnDeactivate(TNotifyEvent(this, &TFNUVBRK::FormDeactivate));
 
     // The window's outline: an ellipse, joined by a rounded block.
     NuvHoleCirc = NewHole(this, "NuvHoleCirc", this, Bounds(1, 2, 385, 416), skEllipse);
@@ -265,6 +267,7 @@ void TFNUVBRK::FormShow(TObject*)
     // The folder ends in a separator; the doubled one that follows is harmless.
     NuvStorage->SetStoragePath(ExtractFilePath(ParamStr(0)) + "\\NUVBRK.dat");
     LoadSounds();
+    ReadPlayerSettings();
 }
 
 void TFNUVBRK::LoadSounds()
@@ -313,20 +316,30 @@ void TFNUVBRK::FormCloseQuery(TObject*, bool& CanClose)
     CanClose = true;
 }
 
-// Shift and Ctrl are not looked at; other keys do nothing.
-void TFNUVBRK::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
+// The player's key table gives the command; Shift and Ctrl are not looked
+// at, except that Shift+F10 opens the menu as the Menu key does. The key is
+// handed on either way.
+void TFNUVBRK::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift)
 {
-    switch (Key) {
-    case VK_RETURN: case VK_SPACE: NuvImageButtonDownClick(Sender); break;
-    case VK_ESCAPE: NuvImageButtonCloseClick(Sender); break;
-    case VK_LEFT: case VK_NUMPAD4: NuvImageButtonLeftClick(Sender); break;
-    case VK_UP: case VK_NUMPAD8: NuvImageButtonTurnLeftClick(Sender); break;
-    case VK_RIGHT: case VK_NUMPAD6: NuvImageButtonRightClick(Sender); break;
-    case VK_DOWN: case VK_NUMPAD2: NuvImageButtonTurnRightClick(Sender); break;
-    case VK_F5: NuvImageButtonNewClick(Sender); break;
-    case VK_F6: NuvImageButtonPauseClick(Sender); break;
-    case VK_F7: NuvImageButtonPlayClick(Sender); break;
-    default: break;
+    if (Key == VK_F10 && (Shift & ssShift))
+        return;
+    if (auto command = FPlayer.Keys.CommandOf(Key))
+        RunCommand(*command, Sender);
+}
+
+void TFNUVBRK::RunCommand(TGameCommand Command, TObject* Sender)
+{
+    switch (Command) {
+    case gcNewGame: NuvImageButtonNewClick(Sender); break;
+    case gcPause: NuvImageButtonPauseClick(Sender); break;
+    case gcContinue: NuvImageButtonPlayClick(Sender); break;
+    case gcExit: NuvImageButtonCloseClick(Sender); break;
+    case gcTurnLeft: NuvImageButtonTurnLeftClick(Sender); break;
+    case gcTurnRight: NuvImageButtonTurnRightClick(Sender); break;
+    case gcMoveLeft: NuvImageButtonLeftClick(Sender); break;
+    case gcMoveRight: NuvImageButtonRightClick(Sender); break;
+    case gcDrop: NuvImageButtonDownClick(Sender); break;
+    case gcSound: MenuItemSoundClick(Sender); break;
     }
 }
 
@@ -353,13 +366,13 @@ void TFNUVBRK::NuvImageButtonAboutClick(TObject*) { ShellExecuteA(this, "open", 
 
 // --- Game events ----------------------------------------------------------
 
-void TFNUVBRK::NuvBrikkoLieDown() { NuvSoundLieDown->Play(); }
+void TFNUVBRK::NuvBrikkoLieDown() { PlaySound(NuvSoundLieDown); }
 
 void TFNUVBRK::NuvBrikkoClearLine(int32_t Cleared)
 {
     FScore += Cleared;
     NuvImageLabelScore->SetCaption(IntToStr(FScore));
-    NuvSoundClear->Play();
+    PlaySound(NuvSoundClear);
 }
 
 void TFNUVBRK::NuvBrikkoOverflow() { GameOver(); }
@@ -375,12 +388,12 @@ void TFNUVBRK::GameOver()
     TTempChange inGameOver(FInGameOver, true);
     FJudged = true;
     if (StoreIfBetter()) {
-        NuvSoundBest->Play();
+        PlaySound(NuvSoundBest);
         if (FHighScore)
             FHighScore->ShowModal();
         UpdateScoreHint();
     } else {
-        NuvSoundOver->Play();
+        PlaySound(NuvSoundOver);
     }
     if (FHighScoreNum)
         FHighScoreNum->ShowModal();

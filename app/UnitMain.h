@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/PadCommands.h"
+#include "app/PlayerSettings.h"
 #include "controls/NuvImageLabel.h"
 #include "controls/NuvImagePanel.h"
 #include "engine/NuvBrikko.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/ListBox.h"
+#include "platform/forms/PopupMenu.h"
 #include "platform/graphics/ImageList.h"
 #include "services/NuvRegValue.h"
 #include "services/NuvSound.h"
@@ -64,10 +66,22 @@ public:
     TNuvSound* NuvSoundBest = nullptr;
     TNuvRegProvider* NuvRegProvider = nullptr;
     TNuvRegValue* NuvRegValueScores = nullptr;
+    // The skin's menu: the commands with their keys, the sound, the
+    // settings window, the high scores, the home page.
+    TPopupMenu* PopupMenuSkin = nullptr;
+    TMenuItem* MenuItemNew = nullptr;
+    TMenuItem* MenuItemPause = nullptr;
+    TMenuItem* MenuItemContinue = nullptr;
+    TMenuItem* MenuItemSound = nullptr;
+    TMenuItem* MenuItemSettings = nullptr;
+    TMenuItem* MenuItemHighScore = nullptr;
+    TMenuItem* MenuItemAbout = nullptr;
+    TMenuItem* MenuItemExit = nullptr;
 
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void FormShow(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
 
     void NuvImageButtonNewClick(TObject* Sender);
     void NuvImageButtonPauseClick(TObject* Sender);
@@ -79,6 +93,17 @@ public:
     void NuvImageButtonRightClick(TObject* Sender);
     void NuvImageButtonDownClick(TObject* Sender);
     void NuvImageButtonAboutClick(TObject* Sender);
+
+    void PopupMenuSkinPopup(TObject* Sender);
+    void MenuItemSoundClick(TObject* Sender);
+    void MenuItemSettingsClick(TObject* Sender);
+    void MenuItemHighScoreClick(TObject* Sender);
+
+    // Runs the handler of a command of the key table.
+    void RunCommand(TGameCommand Command, TObject* Sender);
+    // The player's keys and options; setting them applies and stores them.
+    const TPlayerSettings& PlayerSettings() const { return FPlayer; }
+    void SetPlayerSettings(const TPlayerSettings& Value);
 
     // A game controller's event (the application's pad input), and the
     // repeat of a move held on one.
@@ -117,6 +142,9 @@ private:
     bool InOneUpdate(const std::function<bool()>& Change);
     void ApplicationEndSession(TObject* Sender);
     void CreatePadInput();
+    void CreateMenu();
+    void ReadPlayerSettings();
+    void PlaySound(TNuvSound* Sound);
     void RunPadCommands(const std::vector<TPadCommand>& commands);
 
     int32_t FScore = 0;
@@ -127,6 +155,7 @@ private:
     std::optional<int32_t> FStoredScore;  // the best this game stored, unnamed
     int FStoreFailures = 0;
     bool FSoundsReported = false;
+    TPlayerSettings FPlayer;
 };
 
 extern TFNUVBRK* FNUVBRK;

@@ -6,6 +6,7 @@
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
+#include "app/UnitSettings.h"
 #include "platform/classes/Timer.h"
 #include "platform/forms/Application.h"
 
@@ -23,6 +24,10 @@ void TFNUVBRK::CreatePadInput()
 
 void TFNUVBRK::PadInput(const TBackendEvent& e)
 {
+    // A button pressed while the skin's menu is open puts it away, as a
+    // click elsewhere does: the menu is the mouse's and the keyboard's.
+    if (PopupMenuSkin->IsOpen() && e.Value == 1 && e.Key <= pcRight)
+        PopupMenuSkin->CloseMenu();
     TForm* modal = Application->ModalForm();
     // A small window that has the input takes its pad's press; the main
     // window's commands wait until it is gone.
@@ -41,7 +46,9 @@ void TFNUVBRK::PadRepeatTimer(TObject*)
 
 void TFNUVBRK::RunPadCommands(const std::vector<TPadCommand>& commands)
 {
-    for (TPadCommand command : commands) {
+    // The pads' state is kept while a menu is open; what they mean is not
+    // acted on behind it.
+    for (TPadCommand command : PopupMenuSkin->IsOpen() ? std::vector<TPadCommand>() : commands) {
         switch (command) {
         case pdMoveLeft: NuvImageButtonLeftClick(this); break;
         case pdMoveRight: NuvImageButtonRightClick(this); break;
@@ -65,6 +72,8 @@ void TFNUVBRK::RunPadCommands(const std::vector<TPadCommand>& commands)
                 FHighScore->NuvImageButtonOkClick(this);
             else if (Application->ModalForm() == FHighScoreNum)
                 FHighScoreNum->NuvImageButtonCloseClick(this);
+            else if (FSettings && Application->ModalForm() == FSettings)
+                FSettings->NuvImageButtonOkClick(this);
             break;
         }
     }

@@ -19,14 +19,20 @@ const char* const kUsage =
     "A falling-block game in a skinned window. Without options it starts the game.\n"
     "\n"
     "  F5 new game, F6/F7 pause/continue, Left/Right move, Up/Down turn,\n"
-    "  Space or Enter drop, Esc quit.\n"
+    "  Space or Enter drop, M sound on/off, Esc quit.\n"
+    "\n"
+    "Right-click the skin (or press the Menu key or Shift+F10) for the menu; its\n"
+    "\"Keys and settings...\" window changes the keys (two per command), turns the\n"
+    "sound on or off and pauses the game when the window loses the focus.\n"
     "\n"
     "Game controllers: D-pad or left stick left/right move, D-pad up or B turn\n"
     "left, D-pad down or A turn right, X or Y drop, Start pause/continue, Back\n"
     "new game; A (or Start) is the small windows' pad.\n"
     "\n"
-    "The best score is kept in ${XDG_CONFIG_HOME:-~/.config}/nuvbrikko/registry.sqlite3\n"
-    "(or where NUVBRIKKO_REGISTRY points); nuvreg(1) reads and edits it.\n";
+    "The best score and the settings are kept in\n"
+    "${XDG_CONFIG_HOME:-~/.config}/nuvbrikko/registry.sqlite3 (or where\n"
+    "NUVBRIKKO_REGISTRY points); nuvreg(1) reads and edits it, the settings under\n"
+    "'HKLM\\SoftWare\\NuvBrikko\\Settings'.\n";
 
 // Menus and package tools ask --help and --version; the game takes nothing else.
 std::optional<int> AnswerCommandLine(int argc, char** argv)

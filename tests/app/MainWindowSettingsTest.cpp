@@ -1,0 +1,200 @@
+// The main window with the player's settings: keys through the player's
+// table, the sound switch, the skin's menu and pausing on focus loss.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/UnitMain.h"
+#include "app/UnitSettings.h"
+#include "platform/forms/MenuWindow.h"
+#include "platform/rtl/VirtualKeys.h"
+#include "support/FormsFixture.h"
+#include "support/ScratchDir.h"
+
+namespace nuv::testing {
+namespace {
+
+// Every sound the window asks for, by its place in memory.
+std::vector<LPCSTR> g_played;
+BOOL RecordPlay(LPCSTR sound, UINT, size_t)
+{
+    g_played.push_back(sound);
+    return TRUE;
+}
+
+class MainSettingsTest : public FormsTest {
+protected:
+    MainSettingsTest()
+    {
+        g_played.clear();
+        TNuvSound::PlaySoundProc = RecordPlay;
+        App->CreateForm(Main);
+        Main->Show();
+        App->ProcessMessages();
+        Main->ListBoxFig->Items()->Clear();
+        Main->ListBoxFig->Items()->Add("010111000");
+    }
+    ~MainSettingsTest() override
+    {
+        TNuvSound::PlaySoundProc = sndPlaySoundA;
+        FSettings = nullptr;
+    }
+    void Press(int key, unsigned shift = 0)
+    {
+        Driver->Key(key, shift);
+        App->ProcessMessages();
+    }
+    // Runs one step each time a nested loop (a menu's, a modal window's)
+    // waits for input.
+    void Script(std::vector<std::function<void()>> steps)
+    {
+        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+        Driver->OnIdle = [queue] {
+            if (queue->empty())
+                return;
+            auto step = std::move(queue->front());
+            queue->pop_front();
+            step();
+        };
+    }
+    int FallingX() const { return Main->NuvBrikko->Falling().X(); }
+
+    TScratchHive Hive;  // before the window, which reads it when shown
+    TFNUVBRK* Main = nullptr;
+};
+
+TEST_F(MainSettingsTest, KeysGoThroughThePlayersTableWhichIsStored)
+{
+    TPlayerSettings chosen = Main->PlayerSettings();
+    chosen.Keys.Bind({gcMoveLeft, 0}, 'A');
+    chosen.Keys.Bind({gcDrop, 0}, VK_LEFT);  // Left moves on to another command
+    Main->SetPlayerSettings(chosen);
+    Press(VK_F5);
+
+    const struct {
+        int Key;
+        int Moved;  // columns, after the key
+    } table[] = {{'A', -1}, {VK_NUMPAD4, -1}, {VK_RIGHT, 1}, {'M', 0}};
+    for (const auto& row : table) {
+        const int x = FallingX();
+        Press(row.Key);
+        EXPECT_EQ(FallingX(), x + row.Moved) << row.Key;
+    }
+    Press(VK_LEFT);
+    EXPECT_EQ(Main->NuvBrikko->FallTimer().Interval(), 1u) << "Left drops now";
+
+    THive::Release();
+    EXPECT_EQ(LoadPlayerSettings([](const std::string& line) { ADD_FAILURE() << line; }), Main->PlayerSettings());
+}
+
+TEST_F(MainSettingsTest, SoundOffPlaysNothingUntilItIsOnAgain)
+{
+    Press('M');
+    EXPECT_FALSE(Main->PlayerSettings().SoundOn);
+    EXPECT_FALSE(LoadPlayerSettings([](const std::string&) {}).SoundOn) << "stored at once";
+    Press(VK_F5);
+    for (int i = 0; i < 3; ++i) {
+        Press(VK_SPACE);
+        Driver->Clock().Advance(100);
+        App->ProcessMessages();
+    }
+    EXPECT_TRUE(g_played.empty());
+    Press('M');
+    Press(VK_SPACE);
+    Driver->Clock().Advance(100);
+    App->ProcessMessages();
+    EXPECT_FALSE(g_played.empty());
+}
+
+// The menu from a right click on the skin: each line shows its key as the
+// player has it, and a line runs the window's own handler.
+TEST_F(MainSettingsTest, TheSkinsMenuShowsThePlayersKeysAndRunsTheWindowsHandlers)
+{
+    TPlayerSettings chosen = Main->PlayerSettings();
+    chosen.Keys.Bind({gcNewGame, 0}, 'N');
+    chosen.Keys.Clear({gcSound, 0});
+    chosen.Keys.Bind({gcSound, 1}, VK_F9);
+    Main->SetPlayerSettings(chosen);
+
+    std::vector<std::string> shown;
+    const TPoint skin = At(Main->NuvImagePanelBrk, 40, 250);
+    Script({[&] {
+                for (int i = 0; i < Main->PopupMenuSkin->Items()->Count(); ++i) {
+                    TMenuItem* item = Main->PopupMenuSkin->Items()->Items(i);
+                    if (!item->IsLine())
+                        shown.push_back(item->Caption() + "=" + item->ShortCutText() +
+                                        (item->Enabled() ? "" : " off") + (item->Checked() ? " on" : ""));
+                }
+                Driver->Key(VK_END);   // Exit
+                Driver->Key(VK_UP);    // About
+                Driver->Key(VK_UP);    // High score...
+                Driver->Key(VK_UP);    // Keys and settings...
+                Driver->Key(VK_UP);    // Sound
+                Driver->Key(VK_RETURN);
+            }});
+    Driver->MouseDown(skin.X, skin.Y, bbRight);
+    Driver->MouseUp(skin.X, skin.Y, bbRight);
+    App->ProcessMessages();
+    EXPECT_EQ(shown, (std::vector<std::string>{"New game=N", "Pause=F6 off", "Continue=F7 off", "Sound=F9 on",
+                                               "Keys and settings\u2026=", "High score\u2026=", "About=",
+                                               "Exit=Esc"}));
+    EXPECT_FALSE(Main->PlayerSettings().SoundOn);
+
+    // A right-button drag moves the window and opens nothing.
+    const int left = Main->Left();
+    Driver->MouseDown(skin.X, skin.Y, bbRight);
+    App->ProcessMessages();
+    Driver->MouseMove(skin.X + 30, skin.Y);
+    App->ProcessMessages();
+    Driver->MouseUp(skin.X + 30, skin.Y, bbRight);
+    App->ProcessMessages();
+    EXPECT_EQ(Main->Left(), left + 30);
+    EXPECT_FALSE(Main->PopupMenuSkin->Window() && Main->PopupMenuSkin->Window()->Visible());
+}
+
+// From the menu to the settings window and back: what the player changed
+// there is in force and stored when it closes.
+TEST_F(MainSettingsTest, TheSettingsWindowFromTheMenuKeyAppliesAndStoresWhatChanged)
+{
+    Script({[&] {
+                Driver->Key(VK_END);
+                Driver->Key(VK_UP);
+                Driver->Key(VK_UP);
+                Driver->Key(VK_UP);  // Keys and settings...
+                Driver->Key(VK_RETURN);
+            },
+            [&] {
+                ASSERT_NE(FSettings, nullptr);
+                TControl* slot = FSettings->Slot({gcPause, 1});
+                const TPoint p = At(slot, slot->Width() / 2, slot->Height() / 2);
+                Driver->MouseDown(p.X, p.Y);
+                Driver->MouseUp(p.X, p.Y);
+                Driver->Key('P');
+                Driver->Key(VK_ESCAPE);
+            }});
+    Press(VK_APPS);
+    EXPECT_EQ(Main->PlayerSettings().Keys.CommandOf('P'), gcPause);
+    THive::Release();
+    EXPECT_EQ(LoadPlayerSettings([](const std::string&) {}).Keys.CommandOf('P'), gcPause);
+    Press(VK_F5);
+    Press('P');
+    EXPECT_FALSE(Main->NuvBrikko->FallTimer().Enabled());
+}
+
+TEST_F(MainSettingsTest, PausesOnFocusLossOnlyWhenThePlayerAskedFor)
+{
+    for (bool pause : {false, true}) {
+        TPlayerSettings chosen = Main->PlayerSettings();
+        chosen.PauseOnFocusLoss = pause;
+        Main->SetPlayerSettings(chosen);
+        Press(VK_F5);
+        Main->WindowFocusChanged(false);
+        EXPECT_EQ(Main->NuvBrikko->FallTimer().Enabled(), !pause) << pause;
+        Main->WindowFocusChanged(true);
+    }
+}
+
+}  // namespace
+}  // namespace nuv::testing
