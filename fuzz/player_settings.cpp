@@ -2,14 +2,12 @@
 // each stored value of any type and bytes must read as a table that gives
 // no key to two commands and holds only keys a player may choose, with at
 // most one line said per value.
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "app/PlayerSettings.h"
+#include "fuzz/ScratchHive.h"
 #include "platform/system/Registry.h"
 
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
@@ -24,15 +22,7 @@ constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
-    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string path = dir + "/fuzz_settings." + std::to_string(::getpid()) + ".sqlite3";
-    ::setenv("NUVBRIKKO_REGISTRY", path.c_str(), 1);
-    static std::string cleanup = path;
-    std::atexit([] {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            ::unlink((cleanup + suffix).c_str());
-    });
+    UseScratchHive("settings");
     return 0;
 }
 

@@ -1,12 +1,10 @@
 // Value bytes of every type read through TRegistry and TNuvRegValue: a
 // stored value of any type and size must read back or fail cleanly.
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/ScratchHive.h"
 #include "platform/system/Registry.h"
 #include "services/NuvRegValue.h"
 
@@ -16,16 +14,7 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
-    // A hive in memory-backed storage keeps each durable write cheap.
-    std::string dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string path = dir + "/fuzz_registry." + std::to_string(::getpid()) + ".sqlite3";
-    ::setenv("NUVBRIKKO_REGISTRY", path.c_str(), 1);
-    static std::string cleanup = path;
-    std::atexit([] {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            ::unlink((cleanup + suffix).c_str());
-    });
+    UseScratchHive("registry");
     return 0;
 }
 

@@ -1,8 +1,5 @@
 // The main window with the player's settings: keys through the player's
 // table, the sound switch, the skin's menu and pausing on focus loss.
-#include <deque>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,19 +42,6 @@ protected:
     {
         Driver->Key(key, shift);
         App->ProcessMessages();
-    }
-    // Runs one step each time a nested loop (a menu's, a modal window's)
-    // waits for input.
-    void Script(std::vector<std::function<void()>> steps)
-    {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-        Driver->OnIdle = [queue] {
-            if (queue->empty())
-                return;
-            auto step = std::move(queue->front());
-            queue->pop_front();
-            step();
-        };
     }
     int FallingX() const { return Main->NuvBrikko->Falling().X(); }
 

@@ -3,6 +3,8 @@
 // input injected in screen coordinates, time on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,21 @@ protected:
         form->Show();
         App->ProcessMessages();
         return form;
+    }
+
+    // Runs one step each time the loop waits for input: how a test drives
+    // a nested loop (a menu's, a modal window's) from inside.
+    using TSteps = std::vector<std::function<void()>>;
+    void Script(TSteps steps)
+    {
+        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+        Driver->OnIdle = [queue] {
+            if (queue->empty())
+                return;
+            auto step = std::move(queue->front());
+            queue->pop_front();
+            step();
+        };
     }
 
     // Screen point of a control's client point.

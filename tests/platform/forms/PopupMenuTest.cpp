@@ -20,8 +20,6 @@
 namespace nuv::testing {
 namespace {
 
-using TSteps = std::vector<std::function<void()>>;
-
 // A form at (100, 100) with a menu of five lines (one item hidden):
 //   0 New game  F5     1 Pause  F6 (checked)     2 ---
 //   3 Sound (disabled)                           4 Exit  Esc
@@ -59,19 +57,6 @@ protected:
         });
         menu->Items()->Add(item);
         return item;
-    }
-
-    // Runs one step each time the loop waits for input (a menu's loop does).
-    void Script(TSteps steps)
-    {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-        Driver->OnIdle = [queue] {
-            if (queue->empty())
-                return;
-            auto step = std::move(queue->front());
-            queue->pop_front();
-            step();
-        };
     }
 
     TMenuWindow* Window() const { return Menu->Window(); }
