@@ -1,7 +1,6 @@
 #include "app/PlayerSettings.h"
 
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 #include "platform/rtl/KeyNames.h"
@@ -41,8 +40,19 @@ struct TStoredKeys {
 TStoredKeys ParseKeys(const std::string& text)
 {
     TStoredKeys out;
-    std::istringstream words(text);
-    for (std::string word; words >> word;) {
+    // Split by hand: a string stream would bring the whole of iostreams and
+    // locales into a program that links its C++ library statically.
+    const auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    for (size_t at = 0; at < text.size();) {
+        if (space(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && !space(text[end]))
+            ++end;
+        const std::string word = text.substr(at, end - at);
+        at = end;
         std::optional<int> key = KeyFromName(word);
         if (!key)
             return {{}, Quoted(word) + " is no key's name"};
