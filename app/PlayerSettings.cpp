@@ -1,6 +1,8 @@
 #include "app/PlayerSettings.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/KeyNames.h"
@@ -69,23 +71,47 @@ TStoredKeys ParseKeys(const std::string& text)
 }
 
 
-bool ReadOption(TRegistry& reg, const char* name, bool& value,
-                const std::function<void(const std::string&)>& report)
+// A stored value as one query brings it: its type and bytes. Settings are
+// short; a longer value is as unusable as a wrong one.
+struct TStoredValue {
+    DWORD Type = REG_NONE;
+    std::string Bytes;
+    bool TooLong = false;
+};
+
+std::optional<TStoredValue> ReadValue(HKEY key, const char* name)
 {
-    if (!reg.ValueExists(name))
-        return false;
-    if (reg.GetDataType(name) != rdInteger || reg.GetDataSize(name) != 4) {
+    TStoredValue value;
+    BYTE buffer[256];
+    DWORD size = sizeof buffer;
+    const LONG result = RegQueryValueExA(key, name, nullptr, &value.Type, buffer, &size);
+    if (result == ERROR_MORE_DATA) {
+        value.TooLong = true;
+        return value;
+    }
+    if (result != ERROR_SUCCESS)
+        return std::nullopt;
+    value.Bytes.assign(reinterpret_cast<const char*>(buffer), size);
+    return value;
+}
+
+void ReadOption(HKEY key, const char* name, bool& value, const std::function<void(const std::string&)>& report)
+{
+    std::optional<TStoredValue> stored = ReadValue(key, name);
+    if (!stored)
+        return;
+    if (stored->Type != REG_DWORD || stored->Bytes.size() != 4) {
         report(std::string("the setting ") + name + " is not a number; its default is used");
-        return false;
+        return;
     }
-    const int32_t stored = reg.ReadInteger(name);
-    if (stored != 0 && stored != 1) {
-        report(std::string("the setting ") + name + " is " + std::to_string(stored) +
+    const auto* b = reinterpret_cast<const uint8_t*>(stored->Bytes.data());
+    const auto number = static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    if (number != 0 && number != 1) {
+        report(std::string("the setting ") + name + " is " + std::to_string(number) +
                ", neither 0 nor 1; its default is used");
-        return false;
+        return;
     }
-    value = stored == 1;
-    return true;
+    value = number == 1;
 }
 
 }  // namespace
@@ -93,57 +119,55 @@ bool ReadOption(TRegistry& reg, const char* name, bool& value,
 TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>& report)
 {
     TPlayerSettings settings;
-    TRegistry reg(KEY_READ);
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKey(kSettingsKey, false))
+    HKEY store = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey + 1, 0, KEY_READ, &store) != ERROR_SUCCESS)
         return settings;
-    try {
-        // The commands stored well are bound first, so that a command that
-        // falls back to its defaults does not take a key the player gave
-        // to another.
-        bool fromStore[kGameCommandCount] = {};
-        TKeyBindings& keys = settings.Keys;
-        for (int c = 0; c < kGameCommandCount; ++c)
-            for (int i = 0; i < kKeysPerCommand; ++i)
-                keys.Clear({static_cast<TGameCommand>(c), i});
-        for (int c = 0; c < kGameCommandCount; ++c) {
-            const auto command = static_cast<TGameCommand>(c);
-            const char* name = GameCommandInfo(command).Name;
-            if (!reg.ValueExists(name))
-                continue;
-            if (reg.GetDataType(name) != rdString) {
-                report(std::string("the setting ") + name + " is not text; its default keys are used");
-                continue;
-            }
-            const std::string text = reg.ReadString(name);
-            TStoredKeys stored = ParseKeys(text);
-            for (int key : stored.Keys)
-                if (stored.Error.empty() && keys.SlotOf(key))
-                    stored.Error = Quoted(KeyName(key)) + " is another command's key";
-            if (!stored.Error.empty()) {
-                report(std::string("the setting ") + name + " " + Quoted(text) + " cannot be used: " +
-                       stored.Error + "; its default keys are used");
-                continue;
-            }
-            for (size_t i = 0; i < stored.Keys.size(); ++i)
-                keys.Bind({command, static_cast<int>(i)}, stored.Keys[i]);
-            fromStore[c] = true;
+    // The commands stored well are bound first, so that a command that
+    // falls back to its defaults does not take a key the player gave
+    // to another.
+    bool fromStore[kGameCommandCount] = {};
+    TKeyBindings& keys = settings.Keys;
+    for (int c = 0; c < kGameCommandCount; ++c)
+        for (int i = 0; i < kKeysPerCommand; ++i)
+            keys.Clear({static_cast<TGameCommand>(c), i});
+    for (int c = 0; c < kGameCommandCount; ++c) {
+        const auto command = static_cast<TGameCommand>(c);
+        const char* name = GameCommandInfo(command).Name;
+        std::optional<TStoredValue> value = ReadValue(store, name);
+        if (!value)
+            continue;
+        if (value->Type != REG_SZ || value->TooLong) {
+            report(std::string("the setting ") + name + (value->TooLong ? " is too long" : " is not text") +
+                   "; its default keys are used");
+            continue;
         }
-        for (int c = 0; c < kGameCommandCount; ++c) {
-            if (fromStore[c])
-                continue;
-            const auto command = static_cast<TGameCommand>(c);
-            int index = 0;
-            for (int key : GameCommandInfo(command).Defaults)
-                if (key && !keys.SlotOf(key))
-                    keys.Bind({command, index++}, key);
+        // Text up to its terminator, as a string read gives it.
+        const std::string text = value->Bytes.substr(0, value->Bytes.find('\0'));
+        TStoredKeys stored = ParseKeys(text);
+        for (int key : stored.Keys)
+            if (stored.Error.empty() && keys.SlotOf(key))
+                stored.Error = Quoted(KeyName(key)) + " is another command's key";
+        if (!stored.Error.empty()) {
+            report(std::string("the setting ") + name + " " + Quoted(text) + " cannot be used: " +
+                   stored.Error + "; its default keys are used");
+            continue;
         }
-        ReadOption(reg, kSoundOn, settings.SoundOn, report);
-        ReadOption(reg, kPauseOnFocusLoss, settings.PauseOnFocusLoss, report);
-    } catch (const ERegistryException& e) {
-        report(std::string("the settings cannot be read: ") + e.what() + "; the defaults are used");
-        return TPlayerSettings();
+        for (size_t i = 0; i < stored.Keys.size(); ++i)
+            keys.Bind({command, static_cast<int>(i)}, stored.Keys[i]);
+        fromStore[c] = true;
     }
+    for (int c = 0; c < kGameCommandCount; ++c) {
+        if (fromStore[c])
+            continue;
+        const auto command = static_cast<TGameCommand>(c);
+        int index = 0;
+        for (int key : GameCommandInfo(command).Defaults)
+            if (key && !keys.SlotOf(key))
+                keys.Bind({command, index++}, key);
+    }
+    ReadOption(store, kSoundOn, settings.SoundOn, report);
+    ReadOption(store, kPauseOnFocusLoss, settings.PauseOnFocusLoss, report);
+    RegCloseKey(store);
     return settings;
 }
 

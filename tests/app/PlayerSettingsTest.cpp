@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"Garbage", {"Drop", REG_SZ, "\x01\xff\xfe"}, "no key's name", TKeySlot{gcDrop, 0}, VK_RETURN},
         TBadCase{"WrongType", {"TurnLeft", REG_DWORD, std::string("\x26\0\0\0", 4)}, "not text",
                  TKeySlot{gcTurnLeft, 0}, VK_UP},
+        TBadCase{"TooLong", {"Drop", REG_SZ, std::string(300, 'x')}, "too long", TKeySlot{gcDrop, 1}, VK_SPACE},
         TBadCase{"ThreeKeys", {"NewGame", REG_SZ, "F1 F2 F3"}, "more than 2", TKeySlot{gcNewGame, 0}, VK_F5},
         TBadCase{"Modifier", {"Exit", REG_SZ, "Shift_L"}, "no key's name", TKeySlot{gcExit, 0}, VK_ESCAPE},
         TBadCase{"TakenElsewhere", {"Sound", REG_SZ, "P"}, "another command's key", TKeySlot{gcSound, 0}, 'M'},
