@@ -101,6 +101,8 @@ public:
 
     // Runs the handler of a command of the key table.
     void RunCommand(TGameCommand Command, TObject* Sender);
+    // A game is under way and not paused.
+    bool Playing() const { return !NuvBrikko->Stopped() && NuvBrikko->FallTimer().Enabled(); }
     // The player's keys and options; setting them applies and stores them.
     const TPlayerSettings& PlayerSettings() const { return FPlayer; }
     void SetPlayerSettings(const TPlayerSettings& Value);

@@ -77,9 +77,8 @@ void TFNUVBRK::PopupMenuSkinPopup(TObject*)
             key = FPlayer.Keys.Key(k.command, 1);
         k.item->SetShortCut(key);
     }
-    const bool running = !NuvBrikko->Stopped();
-    MenuItemPause->SetEnabled(running && NuvBrikko->FallTimer().Enabled());
-    MenuItemContinue->SetEnabled(running && !NuvBrikko->FallTimer().Enabled());
+    MenuItemPause->SetEnabled(Playing());
+    MenuItemContinue->SetEnabled(!NuvBrikko->Stopped() && !Playing());
     MenuItemSound->SetChecked(FPlayer.SoundOn);
 }
 
@@ -109,7 +108,7 @@ void TFNUVBRK::MenuItemHighScoreClick(TObject*)
 
 void TFNUVBRK::FormDeactivate(TObject*)
 {
-    if (FPlayer.PauseOnFocusLoss && !NuvBrikko->Stopped() && NuvBrikko->FallTimer().Enabled())
+    if (FPlayer.PauseOnFocusLoss && Playing())
         NuvImageButtonPauseClick(this);
 }
 

@@ -50,22 +50,22 @@ void TFNUVBRK::RunPadCommands(const std::vector<TPadCommand>& commands)
     // acted on behind it.
     for (TPadCommand command : PopupMenuSkin->IsOpen() ? std::vector<TPadCommand>() : commands) {
         switch (command) {
-        case pdMoveLeft: NuvImageButtonLeftClick(this); break;
-        case pdMoveRight: NuvImageButtonRightClick(this); break;
-        case pdTurnLeft: NuvImageButtonTurnLeftClick(this); break;
-        case pdTurnRight: NuvImageButtonTurnRightClick(this); break;
-        case pdDrop: NuvImageButtonDownClick(this); break;
-        case pdNewGame: NuvImageButtonNewClick(this); break;
+        case pdMoveLeft: RunCommand(gcMoveLeft, this); break;
+        case pdMoveRight: RunCommand(gcMoveRight, this); break;
+        case pdTurnLeft: RunCommand(gcTurnLeft, this); break;
+        case pdTurnRight: RunCommand(gcTurnRight, this); break;
+        case pdDrop: RunCommand(gcDrop, this); break;
+        case pdNewGame: RunCommand(gcNewGame, this); break;
         case pdPauseOrContinue:
-            if (!NuvBrikko->Stopped() && NuvBrikko->FallTimer().Enabled())
-                NuvImageButtonPauseClick(this);
+            if (Playing())
+                RunCommand(gcPause, this);
             else if (!NuvBrikko->Stopped())
-                NuvImageButtonPlayClick(this);
+                RunCommand(gcContinue, this);
             break;
         case pdPadsGone:
             // A player who loses the pad should not lose the game with it.
-            if (!NuvBrikko->Stopped() && NuvBrikko->FallTimer().Enabled())
-                NuvImageButtonPauseClick(this);
+            if (Playing())
+                RunCommand(gcPause, this);
             break;
         case pdAccept:
             if (Application->ModalForm() == FHighScore)

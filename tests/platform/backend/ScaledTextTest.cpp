@@ -7,27 +7,13 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontCache.h"
+#include "support/TextBitmaps.h"
 
 namespace nuv::testing {
 namespace {
 
 constexpr int kWidth = 60;
 constexpr int kHeight = 24;
-
-void Stripes(TBitmap& b, int step)
-{
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            b.ScanLine(y)[x] = ((x / step + y / step) & 1) ? 0xFFE0F0D0u : 0xFF406080u;
-}
-
-void UseFont(TCanvas* c, int height)
-{
-    c->Font()->SetName("DejaVu Sans");
-    c->Font()->SetHeight(height);
-    c->Font()->SetColor(clBlack);
-    c->Brush()->SetStyle(bsClear);
-}
 
 class ScaledText : public ::testing::Test {
 protected:

@@ -10,27 +10,13 @@
 #include "platform/backend/DisplayScale.h"
 #include "platform/graphics/Bitmap.h"
 #include "support/OtherScripts.h"
+#include "support/TextBitmaps.h"
 
 namespace nuv::testing {
 namespace {
 
 constexpr int kWidth = 60;
 constexpr int kHeight = 24;
-
-void Stripes(TBitmap& b, int step)
-{
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            b.ScanLine(y)[x] = ((x / step + y / step) & 1) ? 0xFFE0F0D0u : 0xFF406080u;
-}
-
-void UseFont(TCanvas* c, int height)
-{
-    c->Font()->SetName("DejaVu Sans");
-    c->Font()->SetHeight(height);
-    c->Font()->SetColor(clBlack);
-    c->Brush()->SetStyle(bsClear);
-}
 
 TEST(LaidOutRun, IsDrawnAgainAtTheScaledSizeFromItsOwnGlyphs)
 {
