@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The player's settings in the real program: the Menu key and a right click
-# on the skin open the skin's menu; its "Keys and settings" window gives
+# The player's settings in the real program: a right click on the skin
+# opens the skin's menu, bare and under openbox, and Esc closes it; from
+# the Menu key, its "Keys and settings" window gives
 # "move left" the key A; after a restart A moves the figure and Left no
 # longer does. M turns the sound off, and after a restart a game plays
 # nothing: SDL's disk audio output, which writes what would be heard to a
@@ -40,23 +41,35 @@ quit_program() {
   await_exit 30 "after Esc and the high-score window"
 }
 
-# --- The menu, by mouse and by key ------------------------------------------
+# --- The menu, by mouse, on both desktops -------------------------------------
+# A right click on the skin's lettering, away from the pads, shows the menu
+# (over the window, as override-redirect windows are, with or without a
+# window manager); Esc puts it away and the game goes on.
+for name in $desktops; do
+  use_desktop "$name"
+  start_program
+  main_window
+  sleep 0.3
+  import -window root "$shots/settings-$desktop-before-menu.png"
+  xdotool mousemove $((X + 4 + 40)) $((Y + 23 + 250)) click 3
+  sleep 0.5
+  import -window root "$shots/settings-$desktop-menu.png"
+  menu_changed=$(changed_pixels "$shots/settings-$desktop-before-menu.png" "$shots/settings-$desktop-menu.png")
+  [ "$menu_changed" -gt 5000 ] || fail "$desktop: a right click on the skin showed no menu ($menu_changed pixels changed)"
+  xdotool key Escape
+  sleep 0.3
+  import -window root "$shots/settings-$desktop-menu-closed.png"
+  left=$(changed_pixels "$shots/settings-$desktop-before-menu.png" "$shots/settings-$desktop-menu-closed.png")
+  [ "$left" -lt 200 ] || fail "$desktop: Esc left the menu on the screen ($left pixels differ)"
+  kill -0 "$pid" || fail "$desktop: Esc in the menu ended the program"
+  quit_program
+  await_no_window '^(NuvBrikko|High Score)$'
+done
+use_desktop bare
+
+# --- The settings window, from the Menu key ----------------------------------
 start_program
 main_window
-import -window root "$shots/settings-before-menu.png"
-# A right click on the skin's lettering, away from the pads.
-xdotool mousemove $((X + 4 + 40)) $((Y + 23 + 250)) click 3
-sleep 0.5
-import -window root "$shots/settings-menu.png"
-menu_changed=$(changed_pixels "$shots/settings-before-menu.png" "$shots/settings-menu.png")
-[ "$menu_changed" -gt 5000 ] || fail "a right click on the skin showed no menu ($menu_changed pixels changed)"
-xdotool key Escape
-sleep 0.3
-import -window root "$shots/settings-menu-closed.png"
-left=$(changed_pixels "$shots/settings-before-menu.png" "$shots/settings-menu-closed.png")
-[ "$left" -lt 200 ] || fail "Esc left the menu on the screen ($left pixels differ)"
-kill -0 "$pid" || fail "Esc in the menu ended the program"
-
 # The Menu key opens it at the window's centre; End, then Up three times,
 # reaches "Keys and settings" whichever commands are available.
 xdotool key --window "$wid" Menu
