@@ -15,20 +15,28 @@ seed_old_best() {
   "$nuvreg" write "$key" PlayerName sz "Old Holder"
 }
 
-# Starts a game on the display given and waits until the program catches
-# SIGHUP, SIGINT and SIGTERM (it does from its loop's first wait on; before
-# that they would end it the default way).
+# Succeeds when the program catches SIGHUP, SIGINT and SIGTERM (it does
+# from its loop's first wait on; before that they would end it the default
+# way).
+catches_signals() {
+  local caught
+  caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null || true)
+  [ -n "$caught" ] && (((16#$caught & 0x4003) == 0x4003))
+}
+
+# Starts a game on the display given: F5 taken (boxes on the board), and
+# the signals caught.
 start_game() {
-  DISPLAY=$1 start_program
-  local wid caught=
-  wid=$(DISPLAY=$1 find_window '^NuvBrikko$')
-  DISPLAY=$1 xdotool windowfocus --sync "$wid" key F5 2>/dev/null || true
-  for _ in $(seq 100); do
-    caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null || true)
-    [ -n "$caught" ] && (((16#$caught & 0x4003) == 0x4003)) && return 0
-    sleep 0.1
-  done
-  fail "the program does not catch SIGHUP, SIGINT and SIGTERM"
+  local -x DISPLAY=$1
+  start_program
+  local wid
+  wid=$(find_window '^NuvBrikko$')
+  focus_window "$wid"
+  await_drawn "$wid"
+  import -window "$wid" "$work/empty.png"
+  xdotool key F5
+  await_boxes "$wid" "$work/empty.png" ended-during-play 'count > 100' || fail "no boxes after F5"
+  await "$patience" catches_signals || fail "the program does not catch SIGHUP, SIGINT and SIGTERM"
 }
 
 expect_new_best_kept() {
@@ -43,25 +51,19 @@ for signal in TERM HUP INT; do
   seed_old_best
   start_game "$DISPLAY"
   kill -"$signal" "$pid"
-  await_exit 50 "5 s after SIG$signal"
+  await_exit 50 "after SIG$signal"
   expect_new_best_kept "SIG$signal during play"
   await_no_window '^NuvBrikko$'
 done
 
-# The X server goes away: a private one, ended under the running game. It
-# takes a free display number itself (other tests may start servers at the
-# same time) and names it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-n=$(cat "$work/display")
-[ -n "$n" ] || fail "the private X server did not start"
+# The X server goes away: a private one, ended under the running game.
+private_server 1024x768x24
 seed_old_best
-start_game ":$n"
+start_game "$server_display"
 kill "$server"
 wait "$server" 2>/dev/null || true
 server=
-await_exit 50 "5 s after the X server went away"
+await_exit 50 "after the X server went away"
 [ "$status" -eq 1 ] || fail "exit code $status after the X server went away, expected 1"
 expect_new_best_kept "the X server gone during play"
 echo "ok: a new best made during play is kept when the program is ended by a signal or a lost X server"

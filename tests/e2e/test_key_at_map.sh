@@ -18,23 +18,20 @@ starts=5
 read -r sw sh < <(xdotool getdisplaygeometry)
 xdotool mousemove $((sw / 2)) $((sh / 2))
 
-# Prints the moment keyatmap sent the key, waiting up to 10 s; fails without
-# one. Its output is shared with the program's.
+# Prints the moment keyatmap sent the key; fails without one. Its output
+# is shared with the program's.
+sent_at() { grep -a -m1 -o 'at the [a-z]* of 0x[0-9a-f]*' "$work/keyatmap.out" 2>/dev/null; }
 sent() {
-  for _ in $(seq 100); do
-    grep -a -m1 -o 'at the [a-z]* of 0x[0-9a-f]*' "$work/keyatmap.out" && return 0
-    sleep 0.1
-  done
-  fail "$desktop, start $i: keyatmap sent no key: $(tail -1 "$shots/key_at_map.stderr")"
+  await "$patience" sent_at >/dev/null || fail "$desktop, start $i: keyatmap sent no key: $(tail -1 "$shots/key_at_map.stderr")"
+  sent_at
 }
-# Succeeds when the name window shows within 3 s.
-asks_name() {
-  for _ in $(seq 30); do
-    [ -n "$(xdotool search --onlyvisible --name '^High score$' 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Succeeds when the name window shows within 10 s (a lost key never shows it).
+name_shown() { [ -n "$(xdotool search --onlyvisible --name '^High score$' 2>/dev/null)" ]; }
+asks_name() { await 10 name_shown; }
+# openbox gives no focus to a window shown within half a second of a key
+# pressed elsewhere (the last start's Esc), lest it take the keys.
+key_time=0
+key_long_ago() { [ $(($(date +%s%N) - key_time)) -gt 600000000 ]; }
 
 : >"$shots/key_at_map.stderr"
 report=
@@ -44,12 +41,12 @@ for name in $desktops; do
   for i in $(seq "$starts"); do
     # A best of -1 makes the score 0 of a game not played a new best.
     "$nuvreg" write "$key" Scores dword -1
-    # openbox gives no focus to a window shown within half a second of a
-    # key pressed elsewhere (the last start's Esc), lest it take the keys.
-    sleep 0.6
-    "$keyatmap" Escape "$NUVBRK" >"$work/keyatmap.out" 2>>"$shots/key_at_map.stderr" &
+    await "$patience" key_long_ago
+    : >"$work/keyatmap.out"
+    "$keyatmap" Escape "$NUVBRK" >>"$work/keyatmap.out" 2>>"$shots/key_at_map.stderr" &
     pid=$!
     moment=$(sent)
+    key_time=$(date +%s%N)
     asks_name || lost+=("start $i ($moment)")
     stop_program
     await_no_window '^(NuvBrikko|High score)$'

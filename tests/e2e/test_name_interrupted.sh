@@ -22,14 +22,14 @@ key='HKLM\SoftWare\NuvBrikko'
 "$NUVBRK" 2>"$work/stderr" &
 pid=$!
 wid=$(find_window '^NuvBrikko$')
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid"
 
 # Esc runs the game-over flow: the new best asks for a name.
 xdotool key Escape
-find_window '^High score$' 50 >/dev/null
+find_window '^High score$' >/dev/null
 
 kill -TERM "$pid"
-await_exit 50 "5 s after SIGTERM"
+await_exit 50 "after SIGTERM"
 
 score=$("$nuvreg" read "$key" Scores)
 holder=$("$nuvreg" read "$key" PlayerName || true)

@@ -17,19 +17,20 @@ before=$(program_folder)
 
 cd "$work/here"
 # A desktop session's runtime folder: without one the sound server's client
-# library keeps its own runtime link under ~/.config/pulse.
-env -u NUVBRIKKO_REGISTRY -u XDG_CONFIG_HOME HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$NUVBRK" 2>"$work/stderr" &
+# library keeps its own runtime link under ~/.config/pulse. And its session
+# bus: with no address SDL's ask for one makes libdbus autolaunch a bus
+# (where dbus-x11 is installed), which writes ~/.dbus/session-bus/; an
+# address of a kind libdbus does not know ("disabled:") is refused at once.
+env -u NUVBRIKKO_REGISTRY -u XDG_CONFIG_HOME HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+  DBUS_SESSION_BUS_ADDRESS=disabled: "$NUVBRK" 2>"$work/stderr" &
 pid=$!
 wid=$(find_window '^NuvBrikko$')
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool key F5 Left space
-sleep 0.5
-xdotool key Right Up space
-sleep 0.5
+focus_window "$wid"
+xdotool key F5 Left space Right Up space
 # The first game's end (no points: nothing to store) shows the high-score window; its pad closes it.
 xdotool key Escape
 scores=$(find_window '^High Score$')
-sleep 0.3
+await_centred "$scores"
 eval "$(xdotool getwindowgeometry --shell "$scores")"
 xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1
 await_exit 30 "after the high-score window closed"

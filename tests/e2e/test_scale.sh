@@ -30,14 +30,17 @@ cleanup() {
 }
 xprop -root -remove RESOURCE_MANAGER 2>/dev/null || true
 
-start() {  # starts the game with the given environment, sets pid, wid, X, Y, WIDTH, HEIGHT
+# Starts the game with the given environment and waits for its window to
+# stand where it asks, drawn; sets pid, wid, X, Y, WIDTH, HEIGHT.
+start() {
   env "$@" "$NUVBRK" 2>>"$shots/scale.stderr" &
   pid=$!
   wid=$(find_window '^NuvBrikko$')
-  sleep 0.8
+  await_centred "$wid"
+  await_drawn "$wid"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
-stop() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=; sleep 0.3; }
+stop() { stop_program; await_no_window '^NuvBrikko$'; }
 # The window's area of the screen, cut as it shows (the outline's cut-outs show the root).
 shot() { import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$shots/$1.png"; }
 # Pixels of two pictures farther apart than the given fuzz.
@@ -59,19 +62,34 @@ patch() {
   b=$(convert "$1" -crop "3x3+$(($2 - 1))+$(($3 - 1))" +repage -depth 8 rgb:- | md5sum)
   [ "$a" = "$b" ] && echo same || echo differs
 }
+# Succeeds when the outline's screenshot shows the root, or not, at a
+# client point; else sets failed to why.
 check() {
   read -r sx sy < <(at "$1" "$2")
   got=$(patch "$shots/scale2-$desktop-outline.png" "$sx" "$sy")
-  [ "$got" = "$3" ] || fail "$desktop: $4: client ($1, $2) $got from the root window, expected $3"
+  [ "$got" = "$3" ] || { failed="$desktop: $4: client ($1, $2) $got from the root window, expected $3"; return 1; }
+}
+outline_shown() {
+  import -window root "$shots/scale2-$desktop-outline.png" &&
+    check 447 300 differs "inside the rounded rectangle, outside the ellipse" &&
+    check 200 200 differs "inside the ellipse" && check 10 15 same "outside both shapes" &&
+    check 470 300 same "right of the rounded rectangle"
 }
 
-# The board: client (113, 49), 160 x 320 logical.
+# The board: client (113, 49), 160 x 320 logical; boxes (windows.sh)
+# measures it against the picture at the start.
 board="320x640+$((2 * 117))+$((2 * 72))"
-boxes() {  # picture: prints the rightmost changed column and the changed pixel count
-  convert \( "$shots/scale2.png" -crop "$board" +repage \) \( "$shots/$1.png" -crop "$board" +repage \) \
-    -compose difference -composite -colorspace gray -threshold 12% -depth 8 txt:- | awk -F'[,:() ]+' '
-    NR > 1 && $4 > 0 { count++; if (!seen || $1 > right) right = $1; seen = 1 }
-    END { print (seen ? right : -1), count + 0 }'
+# Takes shots of the window into $shots/NAME.png until the boxes on its
+# board meet the condition (as await_boxes); returns 1 when they never do.
+await_scaled_boxes() {  # name, condition
+  local end=$((SECONDS + patience))
+  while :; do
+    shot "$1"
+    read -r right count bottom < <(boxes "$shots/scale2.png" "$shots/$1.png")
+    (($2)) && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
 }
 on_grid() {  # the board's picture is made of 2 x 2 blocks
   convert "$shots/$1.png" -crop "$board" +repage "$work/b.png"
@@ -91,24 +109,21 @@ drawing() {
   # A click on the New pad starts a game.
   read -r sx sy < <(at 317 228)
   xdotool mousemove "$sx" "$sy" click 1
-  sleep 0.4
-  shot scale2-pad
-  read -r right count < <(boxes scale2-pad)
-  [ "$count" -gt 400 ] || fail "no boxes after a click on the New pad ($count pixels)"
+  await_scaled_boxes scale2-pad 'count > 400' || fail "no boxes after a click on the New pad ($count pixels)"
   on_grid scale2-pad
 
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  # Its figure dropped to the bottom, F5's new game is seen when the board
+  # holds only a figure at the top (one figure cannot fill a row).
+  focus_window "$wid"
+  xdotool key space
+  await_scaled_boxes scale2-dropped 'bottom >= 600' || fail "the figure did not drop (lowest box row $bottom)"
   xdotool key F5
-  sleep 0.4
-  shot scale2-f5
-  read -r right1 count1 < <(boxes scale2-f5)
-  [ "$count1" -gt 400 ] || fail "no boxes after F5 ($count1 pixels)"
+  await_scaled_boxes scale2-f5 'count > 400 && bottom < 600' || fail "no new game after F5 ($count pixels down to row $bottom)"
   on_grid scale2-f5
+  right1=$right
   xdotool key Left Left Left
-  sleep 0.4
-  shot scale2-left
-  read -r right2 count2 < <(boxes scale2-left)
-  [ $((right1 - right2)) -eq 96 ] || fail "boxes moved from x=$right1 to x=$right2, expected 96 pixels left"
+  await_scaled_boxes scale2-left 'right == right1 - 96' ||
+    fail "boxes moved from x=$right1 to x=$right, expected 96 pixels left"
   xdotool key F6
 }
 
@@ -119,11 +134,7 @@ for name in $desktops; do
     fail "$desktop: window ${WIDTH}x$HEIGHT at scale 2, ${w1}x$h1 at scale 1"
 
   pattern_root
-  import -window root "$shots/scale2-$desktop-outline.png"
-  check 447 300 differs "inside the rounded rectangle, outside the ellipse"
-  check 200 200 differs "inside the ellipse"
-  check 10 15 same "outside both shapes"
-  check 470 300 same "right of the rounded rectangle"
+  await "$patience" outline_shown || fail "$failed"
   # Pictures compared with the scale-1 one hold the black root in their cut-outs.
   plain_root
 
@@ -132,10 +143,7 @@ for name in $desktops; do
   # Dragging by the skin panel moves the window by the pointer's travel.
   read -r sx sy < <(at 60 200)
   x0=$X y0=$Y
-  drag_pointer "$sx" "$sy" 40 30
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 30)) ] ||
-    fail "$desktop: window at ($X, $Y) after dragging by (40, 30) from ($x0, $y0)"
+  drag_window "$wid" "$sx" "$sy" 40 30 || fail "$desktop: window at ($X, $Y) after dragging by (40, 30) from ($x0, $y0)"
   stop
 done
 use_desktop bare

@@ -16,7 +16,6 @@ check() {
   env "$@" "$NUVBRK" 2>"$work/stderr" &
   pid=$!
   wid=$(find_window '^NuvBrikko$')
-  sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   stop_program
   [ "${WIDTH}x${HEIGHT}" = "$size" ] || fail "$what: a window of ${WIDTH}x${HEIGHT}, expected $size"

@@ -11,32 +11,40 @@ source "$(dirname "$0")/lib.sh"
 : "${DISPLAY:?an X display}" "${NUV_BUILD_DIR:?the build folder}"
 nuvreg="$NUV_BUILD_DIR/bin/nuvreg"
 settings='HKLM\SoftWare\NuvBrikko\Settings'
-board="160x320+117+72"  # the board in the main window, behind its frame and caption
 
+# The main window, with the focus and drawn; sets wid, X and Y.
 main_window() {
   wid=$(find_window '^NuvBrikko$')
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  focus_window "$wid"
+  await_drawn "$wid"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-}
-
-# The rightmost column of the board that differs from $shots/settings-empty.png.
-boxes_right() {
-  import -window "$wid" "$shots/settings-$1.png"
-  convert \( "$shots/settings-empty.png" -crop "$board" +repage \) \( "$shots/settings-$1.png" -crop "$board" +repage \) \
-    -compose difference -composite -colorspace gray -threshold 12% -depth 8 txt:- | awk -F'[,:() ]+' '
-    NR > 1 && $4 > 0 { if (!seen || $1 > right) right = $1; seen = 1 }
-    END { print (seen ? right : -1) }'
 }
 
 # The number of pixels that differ between two screenshots.
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
+# Takes screenshots of the screen into $shots/settings-NAME.png until the
+# number of pixels that differ from the picture given meets the condition
+# (an arithmetic expression of changed); returns 1 when it never does.
+await_screen() {  # picture, name, condition
+  local end=$((SECONDS + patience))
+  while :; do
+    import -window root "$shots/settings-$2.png"
+    changed=$(changed_pixels "$1" "$shots/settings-$2.png")
+    (($3)) && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 # Keys that close a window go through the server (XTEST) to the window
 # with the focus: sent to a window by id, the release would find it gone.
+# So the Esc for the high-score window waits for it to have the focus.
 quit_program() {
   xdotool key --window "$wid" Escape
-  find_window '^High Score$' 50 >/dev/null
-  sleep 0.2
+  local hs
+  hs=$(find_window '^High Score$')
+  await_focus "$hs"
   xdotool key Escape
   await_exit 30 "after Esc and the high-score window"
 }
@@ -49,18 +57,16 @@ for name in $desktops; do
   use_desktop "$name"
   start_program
   main_window
-  sleep 0.3
+  await_centred "$wid"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
   import -window root "$shots/settings-$desktop-before-menu.png"
   xdotool mousemove $((X + 4 + 40)) $((Y + 23 + 250)) click 3
-  sleep 0.5
-  import -window root "$shots/settings-$desktop-menu.png"
-  menu_changed=$(changed_pixels "$shots/settings-$desktop-before-menu.png" "$shots/settings-$desktop-menu.png")
-  [ "$menu_changed" -gt 5000 ] || fail "$desktop: a right click on the skin showed no menu ($menu_changed pixels changed)"
+  await_screen "$shots/settings-$desktop-before-menu.png" "$desktop-menu" 'changed > 5000' ||
+    fail "$desktop: a right click on the skin showed no menu ($changed pixels changed)"
+  menu_changed=$changed
   xdotool key Escape
-  sleep 0.3
-  import -window root "$shots/settings-$desktop-menu-closed.png"
-  left=$(changed_pixels "$shots/settings-$desktop-before-menu.png" "$shots/settings-$desktop-menu-closed.png")
-  [ "$left" -lt 200 ] || fail "$desktop: Esc left the menu on the screen ($left pixels differ)"
+  await_screen "$shots/settings-$desktop-before-menu.png" "$desktop-menu-closed" 'changed < 200' ||
+    fail "$desktop: Esc left the menu on the screen ($changed pixels differ)"
   kill -0 "$pid" || fail "$desktop: Esc in the menu ended the program"
   quit_program
   await_no_window '^(NuvBrikko|High Score)$'
@@ -72,44 +78,47 @@ start_program
 main_window
 # The Menu key opens it at the window's centre; End, then Up three times,
 # reaches "Keys and settings" whichever commands are available.
+# The keys reach the menu in the order sent, after the key that opened it.
 xdotool key --window "$wid" Menu
-sleep 0.3
 xdotool key End Up Up Up Return
-sw=$(find_window '^Keys and settings$' 50)
-sleep 0.5
-import -window root "$shots/settings-window.png"
+sw=$(find_window '^Keys and settings$')
 # Down six rows from "New game" is "Move left"; Enter waits for its key.
 xdotool key --window "$sw" Down Down Down Down Down Down Return
-sleep 0.2
 xdotool key --window "$sw" a
-sleep 0.2
 import -window root "$shots/settings-rebound.png"
+await_focus "$sw"
 xdotool key Escape
 await_no_window '^Keys and settings$'
-stored=$("$nuvreg" read "$settings" MoveLeft)
-[ "$stored" = "A KP_4" ] || fail "move left stored as '$stored', not 'A KP_4'"
+# The settings are stored once their window has closed.
+move_left_stored() { stored=$("$nuvreg" read "$settings" MoveLeft 2>/dev/null) && [ "$stored" = "A KP_4" ]; }
+await "$patience" move_left_stored || fail "move left stored as '$stored', not 'A KP_4'"
 quit_program
 
 # --- The new key after a restart ---------------------------------------------
 await_no_window '^(NuvBrikko|High Score)$'
 start_program
 main_window
-import -window "$wid" "$shots/settings-empty.png"
+empty="$shots/settings-empty.png"
+import -window "$wid" "$empty"
 xdotool key --window "$wid" F5
-sleep 0.3
-start_right=$(boxes_right new-game)
-[ "$start_right" -ge 0 ] || fail "no boxes after F5"
-xdotool key --window "$wid" Left Left Left
-sleep 0.3
-after_left=$(boxes_right old-key)
-[ "$after_left" -eq "$start_right" ] || fail "Left still moves the figure ($start_right -> $after_left)"
+await_boxes "$wid" "$empty" settings-new-game 'count > 100' || fail "no boxes after F5"
+start_right=$right
+# Right after Left: taken in order, the first move seen is Right's one
+# column unless Left still moves the figure.
+xdotool key --window "$wid" Left Left Left Right
+await_boxes "$wid" "$empty" settings-old-key "right != start_right" || fail "Right did not move the figure"
+[ "$right" -eq $((start_right + 16)) ] || fail "Left still moves the figure ($start_right -> $right after Left x3, Right)"
 xdotool key --window "$wid" a a a
-sleep 0.3
-after_a=$(boxes_right new-key)
-[ $((start_right - after_a)) -eq 48 ] || fail "A moved the figure from x=$start_right to x=$after_a, not 48 px left"
+await_boxes "$wid" "$empty" settings-new-key "right == start_right + 16 - 48" ||
+  fail "A moved the figure from x=$((start_right + 16)) to x=$right, not 48 px left"
+after_a=$right
 quit_program
 
 # --- Sound off survives a restart --------------------------------------------
+# A signed 16-bit silence may be written as zeros only; anything else was
+# heard. Succeeds when the file given holds over 1000 bytes of sound.
+loud() { [ -f "$1" ] && [ "$(tr -d '\000' <"$1" | wc -c)" -gt 1000 ]; }
+
 # Drops on a new game: each landing sounds. Sets heard to the bytes of
 # sound the disk output wrote that are not silence.
 heard_bytes() {
@@ -119,20 +128,23 @@ heard_bytes() {
   start_program
   unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
   main_window
-  xdotool key --window "$wid" F5
-  for _ in 1 2 3; do
-    xdotool key --window "$wid" space
-    sleep 0.4
-  done
-  sleep 0.5
-  [ "$1" = on ] && xdotool key --window "$wid" m
+  import -window "$wid" "$work/empty.png"
+  xdotool key --window "$wid" F5 space space space
+  # With the sound on, a landing is heard before M turns it off; with it
+  # off, a figure has landed before the game ends (and anything played is
+  # written by the time the program has ended).
+  if [ "$1" = on ]; then
+    await "$patience" loud "$audio" || fail "with the sound on, the disk output heard nothing"
+    xdotool key --window "$wid" m
+  else
+    await_boxes "$wid" "$work/empty.png" settings-sound-off 'bottom >= 300' || fail "no figure landed"
+  fi
   quit_program
   await_no_window '^(NuvBrikko|High Score)$'
   heard=0
   [ -f "$audio" ] && heard=$(tr -d '\000' < "$audio" | wc -c)
   return 0
 }
-# A signed 16-bit silence may be written as zeros only; anything else was heard.
 heard_bytes on
 on=$heard
 [ "$on" -gt 1000 ] || fail "with the sound on, the disk output heard nothing ($on bytes): the check below would prove nothing"

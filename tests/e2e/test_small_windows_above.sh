@@ -23,35 +23,31 @@ toplevel() {
   done
   echo "$w"
 }
-# Fails unless the window is stacked above the main window; xwininfo lists
-# the root's children topmost first.
-check_above() {  # window, its kind, when
+# Succeeds when the window is stacked above the main window; xwininfo
+# lists the root's children topmost first.
+above() {
   local a b first
   a=$(toplevel "$1") b=$(toplevel "$main")
   first=$(xwininfo -root -children | awk -v a="$a" -v b="$b" '$1 == a || $1 == b { print $1; exit }')
-  [ "$first" = "$a" ] || fail "$desktop: the $2 window is below the main window $3"
+  [ "$first" = "$a" ]
+}
+# Fails unless the window comes to be stacked above the main window (a
+# window manager restacks a window it has just mapped).
+check_above() {  # window, its kind, when
+  await "$patience" above "$1" || fail "$desktop: the $2 window is below the main window $3"
 }
 # Brings the main window forward: a press on its skin below the board,
 # clear of the small windows and of every pad; under openbox, activation.
+# What the program or openbox then does to the stacking shows nowhere else,
+# so the check that follows gives them a moment before looking.
 forward_main() {
   if [ "$desktop" = bare ]; then
     eval "$(xdotool getwindowgeometry --shell "$main")"
     xdotool mousemove $((X + 4 + 200)) $((Y + 23 + 390)) click 1
   else
-    timeout 5 xdotool windowactivate "$main"
+    timeout "$patience" xdotool windowactivate "$main"
   fi
   sleep 0.3
-}
-# Prints the id of a visible window named $1 other than $2, waiting up to 5 s.
-other_window() {
-  local w
-  for _ in $(seq 50); do
-    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      [ "$w" != "$2" ] && { echo "$w"; return 0; }
-    done
-    sleep 0.1
-  done
-  fail "$desktop: no window named $1 besides $2"
 }
 
 for name in $desktops; do
@@ -60,31 +56,30 @@ for name in $desktops; do
   "$nuvreg" write "$key" Scores dword -1
   start_program
   main=$(find_window '^NuvBrikko$')
-  # Keys pressed the moment the window shows are test_key_at_map's concern.
-  sleep 0.5
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  await_centred "$main"
+  focus_window "$main"
   xdotool key Escape
-  asked=$(find_window '^High score$' 50)
-  sleep 0.3
+  asked=$(find_window '^High score$')
   check_above "$asked" name "as it shows"
   forward_main
   import -window root "$shots/small-$desktop-name.png"
   check_above "$asked" name "once that was brought forward"
 
   # The name, typed into its field, and the OK pad.
+  await_centred "$asked"
   eval "$(xdotool getwindowgeometry --shell "$asked")"
   xdotool mousemove $((X + 4 + 190)) $((Y + 23 + 118)) click 1
   xdotool type --delay 20 'Ann Lee'
   xdotool mousemove $((X + 4 + 190)) $((Y + 23 + 171)) click 1
-  scores=$(other_window '^High Score$' "$asked")
-  sleep 0.3
+  # The names differ in case only, which xdotool's search does not tell.
+  scores=$(find_window '^High Score$' "$asked")
   check_above "$scores" high-score "as it shows"
   forward_main
   import -window root "$shots/small-$desktop-high-score.png"
   check_above "$scores" high-score "once that was brought forward"
 
   "$closewindow" "$scores" || fail "$desktop: cannot ask the high-score window to close"
-  await_exit 20 "$desktop: 2 s after the high-score window was asked to close"
+  await_exit 20 "$desktop: after the high-score window was asked to close"
   [ "$status" -eq 0 ] || fail "$desktop: exit code $status after the high-score window closed"
   [ "$("$nuvreg" read "$key" PlayerName)" = "Ann Lee" ] || fail "$desktop: the name typed was not stored"
   await_no_window '^(NuvBrikko|High score)$'

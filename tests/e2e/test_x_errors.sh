@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh"
 start_program
 wid=$(find_window '^NuvBrikko$')
 xdotool windowclose "$wid"
-find_window '^High Score$' 50 >/dev/null
+find_window '^High Score$' >/dev/null
 kill -0 "$pid" 2>/dev/null || fail "the program ended when its window was destroyed"
 stop_program
 
@@ -21,7 +21,7 @@ pid=$!
 DISPLAY=$server_display find_window '^NuvBrikko$' >/dev/null
 kill "$server"
 wait "$server" 2>/dev/null || true
-await_exit 50 "5 s after the X server went away"
+await_exit 50 "after the X server went away"
 [ "$status" -eq 1 ] || fail "exit code $status after the X server went away, expected 1"
 lines=$(wc -l <"$work/stderr")
 grep -q "connection to the X server was lost" "$work/stderr" && [ "$lines" -eq 1 ] ||

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 #include "platform/graphics/Bitmap.h"
 #include "support/OtherScripts.h"
@@ -104,52 +103,61 @@ bool OnlyLoneForms(const TTextLayout& layout, const std::string& text)
     });
 }
 
-TEST(NamesInAnyScript, ShowInReadingOrderJoinedAndFromAFontThatHasThem)
+struct Name {
+    const char* What;
+    std::string Text;
+    std::vector<int> Order;  // character indices, left to right
+    bool Joined;
+    char32_t OtherFont;      // a character that comes from another font, or 0
+};
+
+// Laid out in reading order, joined or not, with the character another
+// font has taken from it; drawn as laid out.
+void ExpectLaidOutAndDrawn(const Name& name)
+{
+    SCOPED_TRACE(name.What);
+    const TTextLayout layout(NameFont(), name.Text);
+    EXPECT_EQ(ShownOrder(layout, name.Text), name.Order);
+    EXPECT_EQ(!OnlyLoneForms(layout, name.Text), name.Joined);
+    const bool otherFont = std::any_of(layout.Glyphs().begin(), layout.Glyphs().end(), [&](const TLaidGlyph& g) {
+        return g.Face != layout.Face() && g.Shaped && g.Id != 0 && g.Face->GlyphIndex(name.OtherFont) == g.Id;
+    });
+    EXPECT_EQ(otherFont, name.OtherFont != 0);
+
+    // Drawn as laid out: ink at every letter's place, none past either
+    // end, and the same pixels from the text as from its layout.
+    Page fromText;
+    fromText.Bitmap.Canvas()->TextOut(kX, kY, name.Text);
+    for (const auto& [left, right] : CharPlaces(layout, name.Text)) {
+        if (right - left > 5) {  // not a space
+            EXPECT_TRUE(fromText.InkIn(kX + left, kX + right)) << left;
+        }
+    }
+    EXPECT_FALSE(fromText.InkIn(0, kX - 1));
+    EXPECT_FALSE(fromText.InkIn(kX + layout.Width() + 1, kWidth));
+    Page fromLayout;
+    fromLayout.Bitmap.Canvas()->TextRect({0, 0, kWidth, kHeight}, kX, kY, layout);
+    EXPECT_TRUE(fromText.Pixels() == fromLayout.Pixels());
+}
+
+TEST(NamesInAnyScript, ShowInReadingOrderAndJoined)
+{
+    const Name names[] = {
+        {"Latin", "Ann Lee", {0, 1, 2, 3, 4, 5, 6}, false, 0},
+        {"Hebrew", kHebrewName, {2, 1, 0}, false, 0},
+        {"Arabic", kArabicName, {3, 2, 1, 0}, true, 0},
+        {"Latin then Hebrew", kMixedName, {0, 1, 2, 3, 4, 7, 6, 5}, false, 0},
+    };
+    for (const Name& name : names)
+        ExpectLaidOutAndDrawn(name);
+}
+
+TEST(NamesInAnyScript, ALetterTheFontLacksComesFromAFontThatHasIt)
 {
     const TForeignChar foreign = CharOnlyAnotherFontHas();
-    struct Name {
-        const char* What;
-        std::string Text;
-        std::vector<int> Order;  // character indices, left to right
-        bool Joined;
-        bool OtherFont;          // a character comes from another font
-    };
-    const Name names[] = {
-        {"Latin", "Ann Lee", {0, 1, 2, 3, 4, 5, 6}, false, false},
-        {"Hebrew", kHebrewName, {2, 1, 0}, false, false},
-        {"Arabic", kArabicName, {3, 2, 1, 0}, true, false},
-        {"Latin then Hebrew", kMixedName, {0, 1, 2, 3, 4, 7, 6, 5}, false, false},
-        {"a letter DejaVu Sans lacks", "Li " + foreign.Utf8, {0, 1, 2, 3}, false, true},
-    };
-    for (const Name& name : names) {
-        SCOPED_TRACE(name.What);
-        if (name.OtherFont && foreign.Utf8.empty()) {
-            std::printf("[  SKIPPED ] %s: no installed font has a letter DejaVu Sans lacks\n", name.What);
-            continue;
-        }
-        const TTextLayout layout(NameFont(), name.Text);
-        EXPECT_EQ(ShownOrder(layout, name.Text), name.Order);
-        EXPECT_EQ(!OnlyLoneForms(layout, name.Text), name.Joined);
-        const bool otherFont = std::any_of(layout.Glyphs().begin(), layout.Glyphs().end(), [&](const TLaidGlyph& g) {
-            return g.Face != layout.Face() && g.Shaped && g.Id != 0 && g.Face->GlyphIndex(foreign.Code) == g.Id;
-        });
-        EXPECT_EQ(otherFont, name.OtherFont);
-
-        // Drawn as laid out: ink at every letter's place, none past either
-        // end, and the same pixels from the text as from its layout.
-        Page fromText;
-        fromText.Bitmap.Canvas()->TextOut(kX, kY, name.Text);
-        for (const auto& [left, right] : CharPlaces(layout, name.Text)) {
-            if (right - left > 5) {  // not a space
-                EXPECT_TRUE(fromText.InkIn(kX + left, kX + right)) << left;
-            }
-        }
-        EXPECT_FALSE(fromText.InkIn(0, kX - 1));
-        EXPECT_FALSE(fromText.InkIn(kX + layout.Width() + 1, kWidth));
-        Page fromLayout;
-        fromLayout.Bitmap.Canvas()->TextRect({0, 0, kWidth, kHeight}, kX, kY, layout);
-        EXPECT_TRUE(fromText.Pixels() == fromLayout.Pixels());
-    }
+    if (foreign.Utf8.empty())
+        GTEST_SKIP() << "no installed font has a letter DejaVu Sans lacks";
+    ExpectLaidOutAndDrawn({"a letter DejaVu Sans lacks", "Li " + foreign.Utf8, {0, 1, 2, 3}, false, foreign.Code});
 }
 
 // Read from the right: the first letter drawn at the right end is the
