@@ -401,25 +401,31 @@ void TFNUVBRK::GameOver()
 
 // The score replaces the stored best only when it beats the best stored at
 // this moment, read and compared in the transaction that writes: a best
-// another copy of the game stores meanwhile is never overwritten. The new
-// best goes in with its holder cleared: should the name never be given
-// (window closed, program ended), the score is credited to no one rather
-// than to the previous holder.
+// another copy of the game stores meanwhile is never overwritten. With no
+// best stored yet the score goes in whatever it is, 0 included, so that the
+// hint always shows a number. A new best goes in with its holder cleared:
+// should the name never be given (window closed, program ended), the score
+// is credited to no one rather than to the previous holder.
 bool TFNUVBRK::StoreIfBetter()
 {
     FStoredScore.reset();
-    return InOneUpdate([this] {
-        if (StoredBest() >= FScore)
+    bool better = false;
+    InOneUpdate([&] {
+        const bool first = !NuvRegValueScores->Stored();
+        better = StoredBest() < FScore;
+        if (!first && !better)
             return false;
         NuvRegValueScores->SetValueType(vtInteger);
         NuvRegValueScores->SetData(Variant(FScore));
-        if (FHighScore) {
+        if (better && FHighScore) {
             FHighScore->NuvRegValueName->SetValueType(vtString);
             FHighScore->NuvRegValueName->SetData(Variant(std::string()));
         }
-        FStoredScore = FScore;
+        if (better)
+            FStoredScore = FScore;
         return true;
     });
+    return better;
 }
 
 // Checked and written in one transaction, so that a best another copy

@@ -74,6 +74,7 @@ void TFSettings::CreateDesign()
     SetKeyPreview(true);
     SetOnKeyDown(TKeyEvent(this, &TFSettings::FormKeyDown));
     SetOnKeyUp(TKeyEvent(this, &TFSettings::FormKeyUp));
+    SetOnDeactivate(TNotifyEvent(this, &TFSettings::FormDeactivate));
 
     // The outline: an ellipse, widened by a rounded block where the table's
     // rows need the room.
@@ -308,6 +309,11 @@ void TFSettings::FormKeyUp(TObject*, uint16_t& Key, TShiftState)
     if (Key == FWaitStartKey)
         FWaitStartKey = 0;
 }
+
+// The key that started a wait may be let go while another program has the
+// keyboard, and that release never comes here: the next press of it, back
+// in this window, is the key chosen.
+void TFSettings::FormDeactivate(TObject*) { FWaitStartKey = 0; }
 
 // Esc calls the wait off and Backspace or Delete empties the slot; a key no
 // player may choose (Shift, Ctrl, ...) is passed over and the wait goes on.

@@ -51,6 +51,7 @@ public:
     void FormShow(TObject* Sender);
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormDeactivate(TObject* Sender);
     void NuvKeySlotClick(TObject* Sender);
     void NuvToggleChange(TObject* Sender);
     void NuvImageButtonDefaultsClick(TObject* Sender);

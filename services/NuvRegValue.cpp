@@ -173,6 +173,18 @@ Variant TNuvRegValue::Reload()
     return Data();
 }
 
+bool TNuvRegValue::Stored()
+{
+    if (!IsLive())
+        return false;
+    try {
+        return FRegProvider->FRegistry->ValueExists(FValueName);
+    } catch (const Exception&) {
+        OnGetDataError();
+        return false;
+    }
+}
+
 void TNuvRegValue::SetData(const Variant& Value)
 {
     FData = Value;

@@ -39,4 +39,17 @@ std::string ReadSoundCards()
     return text;
 }
 
+std::string NoSoundReason(std::string_view tried, std::string_view sdlError)
+{
+    if (!tried.empty()) {
+        std::string servers;
+        for (char c : tried)
+            servers += c == ',' ? std::string(", ") : std::string(1, c);
+        return "no sound card, and no sound server answered (" + servers + ")";
+    }
+    if (sdlError.empty())
+        return "no audio device was found";
+    return std::string(sdlError);
+}
+
 }  // namespace nuv

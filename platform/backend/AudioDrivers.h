@@ -17,4 +17,9 @@ std::string AudioDriversToTry(std::string_view cards, const std::vector<std::str
 // The text of /proc/asound/cards; empty when there is none.
 std::string ReadSoundCards();
 
+// Why there is no sound, said once when no audio output could be opened:
+// that no sound server answered, when tried is the servers' list that
+// AudioDriversToTry gave (their own errors say less), else SDL's error.
+std::string NoSoundReason(std::string_view tried, std::string_view sdlError);
+
 }  // namespace nuv

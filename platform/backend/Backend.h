@@ -32,6 +32,7 @@ enum TBackendEventKind {
     beMouseMove,
     beMouseLeave,  // the pointer left the window
     beClose,       // the user asked to close the window
+    beDestroyed,   // another program destroyed the window
     beMoved,       // the window manager moved the window
     beFocus,       // the window got (Focused) or lost the keyboard focus
     beQuit,        // the program is to end: a signal, or the desktop went away
@@ -100,6 +101,11 @@ public:
     // (positions stay screen pixels), so that a press outside closes the
     // popup. It overrides SetCapture until GrabPointer(0) releases it.
     virtual void GrabPointer(TNativeWindow w) {}
+    // Whether w holds the pointer since its GrabPointer: another program
+    // holding it (X lets one) makes the grab fail, and a popup that would
+    // hear no press outside it is not to stay open. A desktop that gives a
+    // popup its grab with its role need not say.
+    virtual bool HoldsPointer(TNativeWindow w) { return w != 0; }
 
     // Waits up to timeoutMs (negative: without limit) for the next event.
     virtual bool NextEvent(TBackendEvent& event, int timeoutMs) = 0;

@@ -104,6 +104,7 @@ void TApplication::FlushForms()
 
 void TApplication::HandleMessage()
 {
+    CloseGoneForms();
     FlushForms();
     if (FGiveBackHeap) {
         FGiveBackHeap = false;
@@ -116,6 +117,24 @@ void TApplication::HandleMessage()
     FireTimers();
 }
 
+void TApplication::CloseGoneForms()
+{
+    for (size_t i = 0; i < FGone.size();) {
+        TForm* form = FGone[i];
+        if (!AcceptsInput(form)) {
+            ++i;
+            continue;
+        }
+        FGone.erase(FGone.begin() + static_cast<std::ptrdiff_t>(i));
+        try {
+            form->Close();
+        } catch (const std::exception& ex) {
+            HandleException(ex);
+        }
+        i = 0;  // closing may have shown and closed other windows
+    }
+}
+
 void TApplication::ProcessMessages()
 {
     FlushForms();
@@ -123,6 +142,7 @@ void TApplication::ProcessMessages()
     while (FBackend->NextEvent(e, 0))
         Dispatch(e);
     FireTimers();
+    CloseGoneForms();
     FlushForms();
 }
 
@@ -152,67 +172,63 @@ void TApplication::Dispatch(const TBackendEvent& e)
         }
         return;
     }
+    // Keys are routed even for a window that has just closed: the release
+    // of the key that closed it must still be seen.
     auto it = FWindows.find(e.Window);
-    if (it == FWindows.end())
+    TForm* form = it == FWindows.end() ? nullptr : it->second;
+    const bool key = e.Kind == beKeyDown || e.Kind == beKeyUp || e.Kind == beText;
+    if (!form && !key)
         return;
-    TForm* form = it->second;
     try {
-        if (FPopup && DispatchToPopup(e))
-            return;
-        if (DropAfterPopup(e))
-            return;
-        switch (e.Kind) {
-        case bePaint:
-            form->Expose();
-            break;
-        case beMoved:
-            break;
-        case beClose:
-            if (AcceptsInput(form))
-                form->Close();
-            break;
-        case beFocus:
-            form->WindowFocusChanged(e.Focused);
-            break;
-        case beQuit:
-        case bePad:
-            break;
-        case beKeyDown:
-        case beKeyUp:
-        case beText:
-            if (AcceptsInput(form))
-                DispatchKey(form, e);
-            break;
-        case beMouseDown:
-        case beMouseUp:
-        case beMouseMove:
-        case beMouseLeave:
-            if (AcceptsInput(form))
-                FMouse->HandleEvent(form, e);
-            else if (e.Kind == beMouseDown && ModalForm()->NativeWindow())
-                FBackend->Raise(ModalForm()->NativeWindow());
-            break;
-        }
+        if (key)
+            RouteKey(form, e);
+        else if (!(FPopup && DispatchToPopup(e)) && !DropAfterPopup(e))
+            DispatchToForm(form, e);
     } catch (const std::exception& ex) {
         HandleException(ex);
     }
     SendContextMenu();
 }
 
+void TApplication::DispatchToForm(TForm* form, const TBackendEvent& e)
+{
+    switch (e.Kind) {
+    case bePaint:
+        form->Expose();
+        break;
+    case beClose:
+        if (AcceptsInput(form))
+            form->Close();
+        break;
+    case beDestroyed:
+        // Closed now, or once the modal windows above it have closed: a
+        // main window that is gone still ends the program.
+        if (AcceptsInput(form))
+            form->Close();
+        else
+            FGone.push_back(form);
+        break;
+    case beFocus:
+        form->WindowFocusChanged(e.Focused);
+        break;
+    case beMouseDown:
+    case beMouseUp:
+    case beMouseMove:
+    case beMouseLeave:
+        if (AcceptsInput(form))
+            FMouse->HandleEvent(form, e);
+        else if (e.Kind == beMouseDown && ModalForm()->NativeWindow())
+            FBackend->Raise(ModalForm()->NativeWindow());
+        break;
+    default:  // moves, and what is routed elsewhere
+        break;
+    }
+}
+
 bool TApplication::DispatchToPopup(const TBackendEvent& e)
 {
     TMenuWindow* popup = FPopup;
     switch (e.Kind) {
-    case beKeyDown:
-        popup->MenuKeyDown(e.Key, e.Shift);
-        if (!FPopup) {
-            FDropKey = e.Key;
-            FDropText = true;
-        }
-        return true;
-    case beKeyUp:
-    case beText:
-        return true;
     case beMouseDown:
         popup->MenuMouse(e);
         if (!FPopup)
@@ -229,6 +245,7 @@ bool TApplication::DispatchToPopup(const TBackendEvent& e)
             popup->Close(nullptr);
         return false;
     case beClose:
+    case beDestroyed:
         popup->Close(nullptr);
         return false;
     default:
@@ -238,18 +255,7 @@ bool TApplication::DispatchToPopup(const TBackendEvent& e)
 
 bool TApplication::DropAfterPopup(const TBackendEvent& e)
 {
-    const bool text = std::exchange(FDropText, false);
     switch (e.Kind) {
-    case beText:
-        return text;
-    case beKeyDown:
-        // Held, the key repeats as presses.
-        return e.Key == FDropKey;
-    case beKeyUp:
-        if (e.Key != FDropKey)
-            return false;
-        FDropKey = 0;
-        return true;
     case beMouseDown:
         FDropButtons &= ~(1u << e.Button);
         return false;
@@ -274,8 +280,6 @@ void TApplication::BeginPopup(TMenuWindow* window, TNativeWindow owner)
     FPopup = window;
     FPopupOwner = owner;
     FDropButtons = 0;
-    FDropKey = 0;
-    FDropText = false;
 }
 
 void TApplication::EndPopup(TMenuWindow* window)
@@ -284,6 +288,28 @@ void TApplication::EndPopup(TMenuWindow* window)
         return;
     FPopup = nullptr;
     FPopupOwner = 0;
+    FHeldKeys.Forget(window);
+}
+
+// Keys go to the open menu, else to the form when it takes input; a held
+// key's repeats, its release and its text only where its first press went.
+void TApplication::RouteKey(TForm* form, const TBackendEvent& e)
+{
+    const void* target = FPopup                          ? static_cast<const void*>(FPopup)
+                         : form && AcceptsInput(form) ? static_cast<const void*>(form)
+                                                      : nullptr;
+    bool taken = false;
+    switch (e.Kind) {
+    case beKeyDown: taken = FHeldKeys.Press(e.Key, target); break;
+    case beKeyUp: taken = FHeldKeys.Release(e.Key, target); break;
+    default: taken = FHeldKeys.Text() && target; break;
+    }
+    if (!taken)
+        return;
+    if (!FPopup)
+        DispatchKey(form, e);
+    else if (e.Kind == beKeyDown)
+        FPopup->MenuKeyDown(e.Key, e.Shift);
 }
 
 void TApplication::PostContextMenu(TControl* control, TPoint at, bool fromKeyboard)
@@ -426,6 +452,8 @@ void TApplication::FormWindowDestroying(TForm* form)
 void TApplication::FormDestroying(TForm* form)
 {
     FWindows.erase(form->NativeWindow());
+    FHeldKeys.Forget(form);
+    std::erase(FGone, form);
     if (FPopup && FPopup == form)
         EndPopup(FPopup);
     std::erase(FModal, form);

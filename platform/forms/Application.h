@@ -10,6 +10,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/HeldKeys.h"
 
 namespace nuv {
 
@@ -100,8 +101,13 @@ private:
     bool DropAfterPopup(const TBackendEvent& e);
     void SendContextMenu();
     void Dispatch(const TBackendEvent& e);
+    void RouteKey(TForm* form, const TBackendEvent& e);
+    void DispatchToForm(TForm* form, const TBackendEvent& e);
     void DispatchKey(TForm* form, const TBackendEvent& e);
     void FlushForms();
+    // Closes the forms whose windows another program destroyed, once no
+    // modal window keeps them from closing.
+    void CloseGoneForms();
     void FireTimers();
     int TimeToNextTimer() const;
     void HintTimerTick(TObject*);
@@ -115,13 +121,13 @@ private:
     TMenuWindow* FPopup = nullptr;
     TNativeWindow FPopupOwner = 0;
     unsigned FDropButtons = 0;  // releases of presses that closed a menu
-    int FDropKey = 0;           // the key that closed one, until released
-    bool FDropText = false;     // and the text it typed
+    THeldKeys FHeldKeys;
     TControl* FContextControl = nullptr;
     TPoint FContextAt;
     bool FContextFromKeyboard = false;
     std::map<TNativeWindow, TForm*> FWindows;
     std::vector<TForm*> FModal;
+    std::vector<TForm*> FGone;  // destroyed from outside while a modal window was open
     TForm* FMainForm = nullptr;
     TPadInputEvent FOnPadInput;
     bool FTerminated = false;

@@ -9,7 +9,10 @@ public:
     explicit THintWindow(TComponent* AOwner);
     // Sizes the window to the text and shows it at a screen point.
     void ActivateHint(TPoint at, const std::string& text);
+    // The text shown: the one asked for, cut with an ellipsis where it is
+    // wider than the screen.
     const std::string& Text() const { return FText; }
+    static std::string FitText(TCanvas* canvas, const std::string& text, int width);
 
 protected:
     void Paint() override;

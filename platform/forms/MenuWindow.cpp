@@ -127,6 +127,12 @@ bool TMenuWindow::Open(TPoint at, TNativeWindow owner)
         Close(nullptr);
         throw;
     }
+    // Another program holds the pointer: a press elsewhere would never
+    // reach the menu, which would keep the keys with no way out.
+    if (!Driver()->HoldsPointer(NativeWindow())) {
+        Close(nullptr);
+        return false;
+    }
     return true;
 }
 

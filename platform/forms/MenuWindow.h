@@ -24,7 +24,8 @@ public:
     // Lays the menu's visible items out and shows the window with its
     // top-left corner at a screen point, flipped left or up where it would
     // leave the screen. owner is the window it belongs to: its losing the
-    // focus closes the menu. False, and nothing shown, without a visible item.
+    // focus closes the menu. False, and nothing shown, without a visible
+    // item or when the pointer cannot be held (another program holds it).
     bool Open(TPoint at, TNativeWindow owner);
     // Hides the window and lets the pointer go; chosen is the item chosen
     // (null: dismissed). Nothing when it is not open.

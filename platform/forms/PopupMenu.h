@@ -31,7 +31,7 @@ public:
     // handles messages until an item is chosen or the menu is dismissed.
     // The window is hidden before the chosen item's OnClick runs, so the
     // handler may open a modal window. Nothing shows while another menu is
-    // open or no item is visible.
+    // open, no item is visible, or another program holds the pointer.
     virtual void Popup(int X, int Y);
     // Closes the open menu without choosing anything.
     void CloseMenu();

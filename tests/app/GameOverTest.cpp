@@ -215,9 +215,10 @@ protected:
     std::pair<std::string, std::string> highScore;  // holder and best, as last shown
 };
 
-// No best stored and a game of no points: 0 does not beat the 0 the missing
-// best counts as, so nothing is written.
-TEST_F(GameOverTest, AFirstGameOfNoPointsStoresNothingAndShowsTheHighScoreWindowOnly)
+// No best stored and a game of no points: the 0 is stored, so that the hint
+// shows a number from the next start on, and as no new best it asks for no
+// name.
+TEST_F(GameOverTest, AFirstGameOfNoPointsStoresItsZeroAndShowsTheHighScoreWindowOnly)
 {
     EXPECT_EQ(FNUVBRK->NuvImageLabelScore->Hint(), "High score:  ");
     steps.push_back([this](TForm* modal) {
@@ -228,7 +229,7 @@ TEST_F(GameOverTest, AFirstGameOfNoPointsStoresNothingAndShowsTheHighScoreWindow
     });
     FNUVBRK->GameOver();
     EXPECT_EQ(shown, std::vector<std::string>{"FHighScoreNum"});
-    EXPECT_EQ(Stored("Scores"), TStored{});
+    EXPECT_EQ(Stored("Scores"), Dword(0));
     EXPECT_EQ(Stored("PlayerName"), TStored{});
 }
 

@@ -177,6 +177,21 @@ TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitCountsOnlyOnceLetGo)
     EXPECT_EQ(Window->Settings().Keys.Key(kNewGame1), 'N');
 }
 
+// The Enter that started the wait is let go while another program has the
+// keyboard: the next Enter, back in the window, is the key chosen.
+TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitIsForgottenWhenTheWindowLosesTheFocus)
+{
+    const TNativeWindow window = Window->NativeWindow();
+    Driver->KeyDown(VK_RETURN);
+    App->ProcessMessages();
+    Driver->FocusElsewhere();
+    Driver->KeyUp(VK_RETURN);
+    App->ProcessMessages();
+    Driver->Focus(window);
+    Do(Press(VK_RETURN));
+    EXPECT_EQ(Window->Settings().Keys.Key(kNewGame1), VK_RETURN);
+}
+
 TEST_F(SettingsWindowTest, ClickingASlotSelectsItAndStartsAWait)
 {
     Do(ClickOn(kDrop2));

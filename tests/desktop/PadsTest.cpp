@@ -1,15 +1,22 @@
 // The desktop backend reading a game controller: SDL's virtual pad,
 // attached while the backend runs, reaches the loop as pad events, and its
-// going away is told with how many pads are left.
+// going away is told with how many pads are left; SDL's controller
+// subsystem stops when the last pad has gone.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "desktop/VirtualPad.h"
+#include "platform/backend/sdl/SdlPads.h"
 #include "platform/backend/x11/X11Backend.h"
+#include "platform/rtl/Clock.h"
+#include "support/ScratchDir.h"
 
 namespace nuv::testing {
 namespace {
@@ -83,6 +90,55 @@ TEST_F(DesktopPads, APadAttachedWhileRunningIsReadAndItsGoingToldOnce)
     EXPECT_EQ(went.back().Key, pcRemoved);
     EXPECT_EQ(went.back().Value, 0);
     EXPECT_EQ(std::count_if(went.begin(), went.end(), [](const TBackendEvent& e) { return e.Key == pcRemoved; }), 1);
+}
+
+// Runs the pads as the loop's wait does until done, for up to ms; false
+// when it never was.
+bool RunPads(TSdlPads& pads, const std::function<bool()>& done, int ms)
+{
+    const int64_t until = GetTickCount64() + ms;
+    std::vector<pollfd> fds;
+    while (!done()) {
+        const int64_t now = GetTickCount64();
+        if (now >= until)
+            return false;
+        fds.clear();
+        pads.AddFds(fds);
+        if (poll(fds.data(), fds.size(), pads.ClampWait(static_cast<int>(until - now), now)) > 0)
+            pads.Ready(fds.data(), fds.size());
+        pads.Update(GetTickCount64());
+    }
+    return true;
+}
+
+// A pad unplugged takes its device node with it: the device folder's
+// change and the pad's going come together, and SDL's controller
+// subsystem (some 40 libraries) stops all the same, once the folder has
+// settled. The folder here is a stand-in for /dev/input, whose node is no
+// pad's; the pad is SDL's virtual one.
+TEST(DesktopPadsGoing, TheLastPadGoingWithItsDeviceNodeStopsSdl)
+{
+    TScratchDir input;
+    WriteBytes(input.File("event7"), {});
+    std::vector<TBackendEvent> events;
+    TSdlPads pads([&](const TBackendEvent& e) { events.push_back(e); }, input.Path());
+    pads.Watch();
+    ASSERT_FALSE(pads.Running()) << "started without a pad";
+    ASSERT_TRUE(pads.Start());
+    TVirtualPad pad;
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    auto told = [&](int control) {
+        return std::any_of(events.begin(), events.end(), [&](const TBackendEvent& e) { return e.Key == control; });
+    };
+    ASSERT_TRUE(RunPads(pads, [&] { return told(pcAdded); }, 1000));
+
+    pad.Detach();
+    std::filesystem::remove(input.File("event7"));
+    EXPECT_TRUE(RunPads(pads, [&] { return !pads.Running(); }, TSdlPads::kSettleMs + 2000))
+        << "SDL still runs with no pad";
+    ASSERT_TRUE(told(pcRemoved));
+    EXPECT_EQ(events.back().Key, pcRemoved);
+    EXPECT_EQ(events.back().Value, 0);
 }
 
 }  // namespace

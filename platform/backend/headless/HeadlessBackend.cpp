@@ -131,6 +131,13 @@ void THeadlessBackend::Focus(TNativeWindow w)
     }
 }
 
+void THeadlessBackend::FocusElsewhere()
+{
+    if (FFocus)
+        Post(Event(beFocus, FFocus));
+    FFocus = 0;
+}
+
 void THeadlessBackend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
 {
     if (auto it = FWindows.find(w); it != FWindows.end()) {
@@ -239,6 +246,8 @@ void THeadlessBackend::MouseUp(int x, int y, TBackendButton button)
 }
 
 void THeadlessBackend::CloseWindow(TNativeWindow w) { Post(Event(beClose, w)); }
+
+void THeadlessBackend::DestroyFromOutside(TNativeWindow w) { Post(Event(beDestroyed, w)); }
 
 const THeadlessBackend::TWindow* THeadlessBackend::Window(TNativeWindow w) const
 {

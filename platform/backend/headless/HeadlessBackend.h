@@ -45,7 +45,8 @@ public:
     void Focus(TNativeWindow w) override;
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
     void SetPopup(TNativeWindow w, TNativeWindow owner) override;
-    void GrabPointer(TNativeWindow w) override { FGrab = FWindows.count(w) ? w : 0; }
+    void GrabPointer(TNativeWindow w) override { FGrab = FWindows.count(w) && !FGrabsRefused ? w : 0; }
+    bool HoldsPointer(TNativeWindow w) override { return w && FGrab == w; }
     bool NextEvent(TBackendEvent& event, int timeoutMs) override;
     void Wake() override {}
     TPoint ScreenSize() override { return FScreen; }
@@ -66,6 +67,10 @@ public:
     void MouseUp(int x, int y, TBackendButton button = bbLeft);
     void Click(int x, int y) { MouseDown(x, y); MouseUp(x, y); }
     void CloseWindow(TNativeWindow w);
+    // Another program destroys the window, as an X client may.
+    void DestroyFromOutside(TNativeWindow w);
+    // Another program takes the keyboard: keys go nowhere until Focus.
+    void FocusElsewhere();
 
     // Called when the loop would wait without limit; it may inject input.
     std::function<void()> OnIdle;
@@ -79,6 +84,9 @@ public:
     bool Captured() const { return FCaptured; }
     // The popup holding the pointer, 0 for none.
     TNativeWindow Grab() const { return FGrab; }
+    // Another program holds the pointer (true) or lets it go: grabs fail
+    // meanwhile. A grab held already stays.
+    void RefuseGrabs(bool refused) { FGrabsRefused = refused; }
 
 private:
     void Post(TBackendEvent e) { FQueue.push_back(std::move(e)); }
@@ -97,6 +105,7 @@ private:
     TNativeWindow FPressWindow = 0;
     bool FCaptured = false;
     TNativeWindow FGrab = 0;
+    bool FGrabsRefused = false;
     unsigned FButtons = 0;
 };
 

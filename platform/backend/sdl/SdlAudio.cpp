@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,6 +34,12 @@ SDL_AudioDeviceID OpenDevice(const TSdlApi& sdl, void* userdata, SDL_AudioCallba
     return device;
 }
 
+// Said once: after it the output asks for no device again.
+void SayNoSound(std::string_view tried, const char* sdlError)
+{
+    std::fprintf(stderr, "NUVBRK: no sound: %s\n", NoSoundReason(tried, sdlError ? sdlError : "").c_str());
+}
+
 }  // namespace
 
 TSdlAudio::~TSdlAudio()
@@ -55,16 +62,19 @@ bool TSdlAudio::StartSubsystem()
     if (!sdl)
         return false;
     // The audio drivers worth trying on this machine, unless the player chose.
+    std::string drivers;
     if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); !chosen || !*chosen) {
         std::vector<std::string> compiled;
         for (int i = 0; i < sdl->GetNumAudioDrivers(); ++i)
             compiled.emplace_back(sdl->GetAudioDriver(i));
-        if (std::string drivers = AudioDriversToTry(ReadSoundCards(), compiled); !drivers.empty())
+        if (drivers = AudioDriversToTry(ReadSoundCards(), compiled); !drivers.empty())
             sdl->SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
     }
     FSubsystem = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!FSubsystem)
+    if (!FSubsystem) {
+        SayNoSound(drivers, sdl->GetError());
         ReleaseSdl();
+    }
     FSdl = FSubsystem ? sdl : nullptr;
     return FSubsystem;
 }
@@ -89,6 +99,8 @@ void TSdlAudio::Run()
     while (FWanted) {
         lock.unlock();
         SDL_AudioDeviceID device = OpenDevice(*FSdl, this, &TSdlAudio::Callback);
+        if (device == 0)
+            SayNoSound({}, FSdl->GetError());  // SDL keeps each thread's error
         lock.lock();
         if (device == 0) {
             FUnavailable = true;

@@ -30,7 +30,8 @@ public:
     TSdlAudio& operator=(const TSdlAudio&) = delete;
 
     // Returns at once; the clip sounds as soon as the device is open. False
-    // once opening a device has failed: a machine without one is asked once.
+    // once opening a device has failed: a machine without one is asked once,
+    // and standard error told once why ("no sound: ...").
     bool Play(std::shared_ptr<const TAudioClip> clip) override;
     void Stop() override;
     bool IsPlaying() override;

@@ -17,16 +17,14 @@
 namespace nuv {
 namespace {
 
-constexpr const char* kInputFolder = "/dev/input";
-
 // A joystick node, or an event device with a pad's or a joystick's buttons.
-bool IsPadDevice(const char* name)
+bool IsPadDevice(const std::string& folder, const char* name)
 {
     if (std::strncmp(name, "js", 2) == 0)
         return true;
     if (std::strncmp(name, "event", 5) != 0)
         return false;
-    const std::string path = std::string(kInputFolder) + "/" + name;
+    const std::string path = folder + "/" + name;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -37,14 +35,14 @@ bool IsPadDevice(const char* name)
     return read && (has(BTN_GAMEPAD) || has(BTN_JOYSTICK));
 }
 
-bool AnyPadDevice()
+bool AnyPadDevice(const std::string& path)
 {
-    DIR* folder = opendir(kInputFolder);
+    DIR* folder = opendir(path.c_str());
     if (!folder)
         return false;
     bool found = false;
     while (dirent* entry = readdir(folder))
-        if ((found = IsPadDevice(entry->d_name)))
+        if ((found = IsPadDevice(path, entry->d_name)))
             break;
     closedir(folder);
     return found;
@@ -82,11 +80,11 @@ void TSdlPads::Watch()
         return;
     FWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     // Without the folder (no input devices here at all) nothing is watched.
-    if (FWatch >= 0 && inotify_add_watch(FWatch, kInputFolder, IN_CREATE | IN_ATTRIB | IN_DELETE) < 0) {
+    if (FWatch >= 0 && inotify_add_watch(FWatch, FFolder.c_str(), IN_CREATE | IN_ATTRIB | IN_DELETE) < 0) {
         close(FWatch);
         FWatch = -1;
     }
-    if (AnyPadDevice())
+    if (AnyPadDevice(FFolder))
         Start();
 }
 
@@ -118,6 +116,7 @@ void TSdlPads::Stop()
             close(pad.Fd);
     }
     FPads.clear();
+    FSettleUntil = 0;
     FSdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     FSdl = nullptr;
     ReleaseSdl();
@@ -156,7 +155,7 @@ bool TSdlPads::Polled() const
 
 int TSdlPads::ClampWait(int timeoutMs, int64_t now) const
 {
-    if (!FSdl || (!Polled() && now >= FSettleUntil))
+    if (!FSdl || (!Polled() && !FSettleUntil))
         return timeoutMs;
     const int64_t next = std::max<int64_t>(0, FNextPoll - now);
     return timeoutMs < 0 ? static_cast<int>(next) : static_cast<int>(std::min<int64_t>(next, timeoutMs));
@@ -169,7 +168,7 @@ void TSdlPads::DeviceFolderChanged(int64_t now)
     for (ssize_t n; (n = read(FWatch, events, sizeof events)) > 0;)
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-            if (e->len && !(e->mask & IN_DELETE) && IsPadDevice(e->name))
+            if (e->len && !(e->mask & IN_DELETE) && IsPadDevice(FFolder, e->name))
                 padDevice = true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
@@ -188,13 +187,17 @@ void TSdlPads::Update(int64_t now)
     }
     if (!FSdl)
         return;
-    const bool due = (Polled() || now < FSettleUntil) && now >= FNextPoll;
+    // A settle window ends with one look after it: the last pad may have
+    // gone within it.
+    const bool due = (Polled() || FSettleUntil) && now >= FNextPoll;
     if (!FInput && !due)
         return;
     FInput = false;
     if (due)
         FNextPoll = now + (now - FLastInput < kInUseMs || now < FSettleUntil ? kPollMs : kRestingPollMs);
     const bool settled = now >= FSettleUntil;
+    if (settled)
+        FSettleUntil = 0;
     FSdl->PumpEvents();
     SDL_Event events[32];
     for (int n; (n = FSdl->PeepEvents(events, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0;)
@@ -233,7 +236,7 @@ void TSdlPads::Update(int64_t now)
             }
         }
     // The last pad gone, SDL goes too, and the device folder watches again.
-    if (FPads.empty() && settled && !AnyPadDevice())
+    if (FPads.empty() && settled && !AnyPadDevice(FFolder))
         Stop();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/backend/Backend.h"
@@ -25,7 +26,11 @@ struct TSdlApi;
 
 class TSdlPads {
 public:
-    explicit TSdlPads(std::function<void(const TBackendEvent&)> push) : FPush(std::move(push)) {}
+    // folder: where the input devices appear (another for tests).
+    explicit TSdlPads(std::function<void(const TBackendEvent&)> push, std::string folder = "/dev/input")
+        : FPush(std::move(push)), FFolder(std::move(folder))
+    {
+    }
     ~TSdlPads();
     TSdlPads(const TSdlPads&) = delete;
     TSdlPads& operator=(const TSdlPads&) = delete;
@@ -36,6 +41,8 @@ public:
     // Starts SDL's controller subsystem whether or not a pad is seen (a
     // virtual pad can only be attached once it runs). False without SDL.
     bool Start();
+    // True while SDL's controller subsystem runs.
+    bool Running() const { return FSdl != nullptr; }
 
     // The descriptors for the loop's wait to add; Ready is told which of
     // them had input (in the same order).
@@ -69,11 +76,12 @@ private:
     bool Polled() const;
 
     std::function<void(const TBackendEvent&)> FPush;
+    std::string FFolder;
     const TSdlApi* FSdl = nullptr;  // while the subsystem runs
     int FWatch = -1;                // inotify on the input device folder
     bool FFolderChanged = false;
     bool FInput = false;            // a pad's device had input
-    int64_t FSettleUntil = 0;
+    int64_t FSettleUntil = 0;       // 0: no window open
     int64_t FNextPoll = 0;
     int64_t FLastInput = 0;
     std::map<int, TPad> FPads;      // by SDL's instance id

@@ -50,6 +50,7 @@ public:
     void SetModalOwner(TNativeWindow w, TNativeWindow owner) override;
     void SetPopup(TNativeWindow w, TNativeWindow owner) override;
     void GrabPointer(TNativeWindow w) override;
+    bool HoldsPointer(TNativeWindow w) override;
     bool NextEvent(TBackendEvent& event, int timeoutMs) override;
     void Wake() override;
     TPoint ScreenSize() override;
@@ -82,6 +83,9 @@ private:
     void SetProperties(uint32_t window, const TRect& native, const std::string& title);
     void SetSizeHints(uint32_t window, const TRect& native);
     void SetFocus(uint32_t window);
+    // An active grab of the pointer reported to window; false when another
+    // client keeps it.
+    bool TakePointer(uint32_t window);
     void Translate(const void* xcbEvent);
     void Push(TBackendEvent event) { FPending.push_back(std::move(event)); }
     bool Sleep(int timeoutMs);

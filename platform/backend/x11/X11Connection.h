@@ -41,8 +41,10 @@ public:
     // The part of the screen windows may take (without the panels a
     // desktop keeps), in native pixels.
     TPoint WorkArea();
-    // Whether a window manager runs: it then maps, places and focuses windows.
+    // Whether a window manager runs: it then maps, places and focuses
+    // windows. Asked once, until LookAgainForWindowManager.
     bool HasWindowManager();
+    void LookAgainForWindowManager() { FWindowManager = -1; }
 
     // Once the connection broke, every request is a no-op; says so once.
     bool Lost();

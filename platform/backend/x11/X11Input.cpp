@@ -206,7 +206,7 @@ void TX11Backend::Translate(const void* xcbEvent)
     }
     case XCB_DESTROY_NOTIFY: {
         // Ours are forgotten before they are destroyed: this one another
-        // client destroyed. It closes as if the user had asked.
+        // client destroyed.
         const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
         TWindow* win = Find(destroyed->window);
         if (!win || win->Gone)
@@ -214,7 +214,7 @@ void TX11Backend::Translate(const void* xcbEvent)
         win->Gone = true;
         win->Viewable = false;
         FX->Forget(destroyed->window);
-        out.Kind = beClose;
+        out.Kind = beDestroyed;
         out.Window = destroyed->window;
         Push(out);
         return;
@@ -347,8 +347,8 @@ void TX11Backend::SetCapture(bool captured)
 
 // A popup's grab, with owner events: the program's windows go on hearing
 // their own pointer events, and the popup hears those anywhere else on the
-// screen. The server refuses it while another client holds the pointer for
-// a moment (a window manager finishing a move), so it is asked a few times.
+// screen. The popup held the pointer on the root before it showed
+// (SetVisible); here the grab moves onto it.
 void TX11Backend::GrabPointer(TNativeWindow w)
 {
     if (FX->Lost())
@@ -361,26 +361,40 @@ void TX11Backend::GrabPointer(TNativeWindow w)
         xcb_flush(c);
         return;
     }
-    if (!Live(w))
-        return;
+    if (Live(w) && TakePointer(w)) {
+        FGrab = w;
+    } else if (FGrab == w) {
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        FGrab = 0;
+        xcb_flush(c);
+    }
+}
+
+bool TX11Backend::HoldsPointer(TNativeWindow w) { return w && FGrab == w && !FX->Lost(); }
+
+// The server refuses a grab while another client holds the pointer; that
+// may be for a moment (a window manager finishing a move), so it is asked
+// a few times, for a tenth of a second in all.
+bool TX11Backend::TakePointer(uint32_t window)
+{
+    xcb_connection_t* c = FX->C();
     const uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
     for (int attempt = 0; attempt < 20; ++attempt) {
         xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
-            c, xcb_grab_pointer(c, 1, w, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+            c, xcb_grab_pointer(c, 1, window, events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                                 XCB_CURRENT_TIME),
             nullptr);
         if (!reply)
-            return;
+            return false;
         const uint8_t status = reply->status;
         std::free(reply);
-        if (status == XCB_GRAB_STATUS_SUCCESS) {
-            FGrab = w;
-            return;
-        }
+        if (status == XCB_GRAB_STATUS_SUCCESS)
+            return true;
         if (status != XCB_GRAB_STATUS_ALREADY_GRABBED && status != XCB_GRAB_STATUS_FROZEN)
-            return;
+            return false;
         usleep(5000);
     }
+    return false;
 }
 
 }  // namespace nuv

@@ -123,8 +123,13 @@ void TX11Backend::DestroyWindow(TNativeWindow w)
     const bool gone = it->second.Gone;
     if (FPressed == w)
         FPressed = 0;
-    if (FGrab == w)
-        FGrab = 0;  // the server ends a grab whose window goes
+    if (FGrab == w) {
+        // The server ends a grab whose window goes, but not one still
+        // held on the root (SetVisible).
+        if (!gone && !FX->Lost())
+            xcb_ungrab_pointer(FX->C(), XCB_CURRENT_TIME);
+        FGrab = 0;
+    }
     FWindows.erase(it);  // its frame first: the shared memory is detached
     if (!gone && !FX->Lost()) {
         xcb_destroy_window(FX->C(), w);
@@ -159,11 +164,24 @@ void TX11Backend::SetVisible(TNativeWindow w, bool visible)
     if (!visible) {
         xcb_unmap_window(c, w);
         win->Viewable = false;
-        if (FGrab == w)
-            FGrab = 0;  // and one whose window is hidden
+        if (FGrab == w) {
+            xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+            FGrab = 0;
+        }
         xcb_flush(c);
         return;
     }
+    if (win->Popup && FGrab != w) {
+        // A menu shows only with the pointer held: without it a press
+        // elsewhere would not reach it, and it would keep the keys. It is
+        // held on the root until the menu can take it (GrabPointer).
+        if (!TakePointer(FX->Root()))
+            return;
+        FGrab = w;
+    }
+    // A window manager may have come or gone since a window last showed.
+    if (!win->Popup)
+        FX->LookAgainForWindowManager();
     xcb_map_window(c, w);
     if (!FX->HasWindowManager() || win->Popup) {
         // Without a window manager (and for a popup, which passes it by)

@@ -1,5 +1,6 @@
 // Which audio drivers SDL is told to try: its own choice when the machine
-// has a sound card, only the sound servers when it has none.
+// has a sound card, only the sound servers when it has none; and what is
+// said when no output opens.
 #include <gtest/gtest.h>
 
 #include "platform/backend/AudioDrivers.h"
@@ -24,6 +25,25 @@ TEST(AudioDriversTest, OnlySoundServersWithoutACard)
     for (const TCase& c : cases)
         EXPECT_EQ(AudioDriversToTry(c.Cards, compiled), c.Expected) << c.Cards;
     EXPECT_EQ(AudioDriversToTry("", {"alsa", "dummy"}), "");
+}
+
+// Where only the sound servers were tried, the last one's error (often
+// about something else) says less than that none answered.
+TEST(AudioDriversTest, NoSoundReasonNamesTheServersTriedOrSdlsError)
+{
+    struct TCase {
+        const char* Tried;
+        const char* Error;
+        const char* Expected;
+    } cases[] = {
+        {"pulseaudio,pipewire", "Pipewire: Failed to create hotplug detection context (2)",
+         "no sound card, and no sound server answered (pulseaudio, pipewire)"},
+        {"jack", "", "no sound card, and no sound server answered (jack)"},
+        {"", "Couldn't open /nowhere/audio.raw", "Couldn't open /nowhere/audio.raw"},
+        {"", "", "no audio device was found"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(NoSoundReason(c.Tried, c.Error), c.Expected) << c.Tried << " / " << c.Error;
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // Forms and the message loop: painting, modal loops, closing, outlines.
+#include <string>
+#include <vector>
+
 #include "platform/classes/Timer.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Image.h"
@@ -121,6 +124,74 @@ TEST_F(FormTest, ClosingTheMainFormEndsRunAfterItsCloseQuery)
     App->Run();
     EXPECT_TRUE(App->Terminated());
     EXPECT_EQ(queries, 1);
+}
+
+// Another program destroys the main window while a modal one is open: its
+// close waits for the modal window and then ends the program as usual.
+TEST_F(FormTest, AMainWindowDestroyedBehindAModalOneClosesOnceThatOneHas)
+{
+    TForm* main = nullptr;
+    App->CreateForm(main);
+    main->SetBounds(100, 100, 300, 200);
+    auto* dialog = new TForm(App.get());
+    int queries = 0;
+    main->SetOnCloseQuery([&](TObject*, bool& canClose) { ++queries; canClose = true; });
+    TTimer opener(nullptr);
+    opener.SetInterval(100);
+    opener.SetOnTimer([&](TObject*) {
+        opener.SetEnabled(false);
+        dialog->ShowModal();
+    });
+    Script({[&] { Driver->DestroyFromOutside(main->NativeWindow()); },
+            [&] {
+                EXPECT_EQ(queries, 0);
+                Driver->CloseWindow(dialog->NativeWindow());
+            }});
+    App->Run();
+    EXPECT_TRUE(App->Terminated());
+    EXPECT_EQ(queries, 1);
+}
+
+// A held key's repeats and release act only where its first press went: a
+// window that opens or closes under a held key gets none of them.
+TEST_F(FormTest, AHeldKeyActsOnlyWhereItsFirstPressWent)
+{
+    TForm* main = nullptr;
+    App->CreateForm(main);
+    main->SetBounds(100, 100, 300, 200);
+    main->Show();
+    auto* dialog = new TForm(App.get());
+    std::vector<std::string> seen;
+    auto record = [&seen](const char* what) {
+        return [&seen, what](TObject*, uint16_t& key, TShiftState) {
+            seen.push_back(what + std::to_string(key));
+        };
+    };
+    main->SetOnKeyDown([&](TObject* sender, uint16_t& key, TShiftState shift) {
+        record("main down ")(sender, key, shift);
+        if (key == VK_RETURN)
+            dialog->ShowModal();
+    });
+    main->SetOnKeyUp(record("main up "));
+    dialog->SetOnKeyDown([&](TObject* sender, uint16_t& key, TShiftState shift) {
+        record("dialog down ")(sender, key, shift);
+        if (key == VK_ESCAPE)
+            dialog->Close();
+    });
+    dialog->SetOnKeyUp(record("dialog up "));
+    App->ProcessMessages();
+    // Enter opens the dialog; held, it repeats there and is let go.
+    Script({[&] { Driver->KeyDown(VK_RETURN); }, [&] { Driver->KeyUp(VK_RETURN); },
+            // Esc closes it; held, it repeats in the main window and is let go.
+            [&] { Driver->KeyDown(VK_ESCAPE); }});
+    Driver->KeyDown(VK_RETURN);
+    App->ProcessMessages();
+    Driver->KeyDown(VK_ESCAPE);
+    Driver->KeyDown(VK_ESCAPE);
+    Driver->KeyUp(VK_ESCAPE);
+    Driver->Key(VK_ESCAPE);  // pressed again: the main window's own
+    App->ProcessMessages();
+    EXPECT_EQ(seen, (std::vector<std::string>{"main down 13", "dialog down 27", "main down 27", "main up 27"}));
 }
 
 TEST_F(FormTest, FormsGoInReverseOrderOfCreation)

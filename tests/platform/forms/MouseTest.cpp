@@ -1,5 +1,7 @@
 // Pointer semantics: hit-testing through regions, enter/leave, capture,
 // clicks and double clicks.
+#include <string>
+
 #include "platform/forms/HintWindow.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
@@ -136,6 +138,36 @@ TEST_F(MouseTest, HintShowsAfterThePointerRestsAndHidesOnLeaving)
     Driver->MouseMove(b.X, b.Y);  // B shows no hint
     Run();
     EXPECT_FALSE(App->HintWindow()->Visible());
+}
+
+// A hint is never wider than the screen (1280 pixels here), however long or
+// wide its text: it is cut with an ellipsis, and a text that fits is whole.
+TEST_F(MouseTest, AHintIsNeverWiderThanTheScreen)
+{
+    std::string family;  // one emoji joined from four
+    for (int i = 0; i < 1000; ++i)
+        family += "\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+    const std::string kEllipsis = "\u2026";
+    struct TCase {
+        std::string Text;
+        bool Cut;
+    };
+    for (const TCase& c : {TCase{std::string(60000, 'W'), true}, TCase{family, true},
+                           TCase{"High score: " + std::string(300, ' ') + " 12", true},
+                           TCase{"High score: Ann 12", false}}) {
+        App->ActivateHint({1000, 500}, c.Text);
+        THintWindow* hint = App->HintWindow();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LE(hint->Width(), 1280) << c.Text.substr(0, 20);
+        EXPECT_GE(hint->Left(), 0);
+        if (c.Cut) {
+            EXPECT_TRUE(hint->Text().ends_with(kEllipsis)) << c.Text.substr(0, 20);
+            EXPECT_TRUE(c.Text.starts_with(hint->Text().substr(0, hint->Text().size() - kEllipsis.size())));
+            EXPECT_GT(hint->Width(), 1000);  // cut where it has to be, not far before
+        } else {
+            EXPECT_EQ(hint->Text(), c.Text);
+        }
+    }
 }
 
 }  // namespace

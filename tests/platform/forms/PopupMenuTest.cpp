@@ -287,6 +287,40 @@ TEST_F(PopupMenuTest, DismissedWhenItsWindowLosesTheFocusOrGoesOrByCloseMenu)
     }
 }
 
+// Another program holds the pointer: a menu open then would never hear a
+// press outside it and keep the keys, so it does not open, by the Menu key
+// or by Popup, and the keys stay the form's. Once the pointer is free it
+// opens again.
+TEST_F(PopupMenuTest, AMenuThatCannotHoldThePointerStaysShutAndLeavesTheKeys)
+{
+    Form->SetPopupMenu(Menu);
+    Menu->SetOnPopup([this](TObject*) { Log.push_back("popup"); });
+    Driver->RefuseGrabs(true);
+    Script({});  // an open menu's loop would find no input and raise
+    Driver->Key(VK_APPS);
+    Driver->Key(VK_F5);
+    App->ProcessMessages();
+    Menu->Popup(300, 200);
+    EXPECT_FALSE(Menu->IsOpen());
+    EXPECT_EQ(App->PopupWindow(), nullptr);
+    EXPECT_EQ(Window()->NativeWindow(), 0u) << "nothing left on the screen";
+    Driver->Key(VK_F6);
+    App->ProcessMessages();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"key down 93", "popup", "key up 93", "key down 116", "key up 116",
+                                                "popup", "key down 117", "key up 117"}));
+
+    Driver->RefuseGrabs(false);
+    bool opened = false;
+    Script({[&] {
+        opened = Menu->IsOpen() && Driver->Grab() == Window()->NativeWindow();
+        Driver->Key(VK_ESCAPE);
+    }});
+    Driver->Key(VK_APPS);
+    App->ProcessMessages();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(Menu->IsOpen());
+}
+
 TEST_F(PopupMenuTest, AMenuFreedWhileOpenEndsItsLoopAndLetsThePointerGo)
 {
     TTimer timer(nullptr);
