@@ -1,11 +1,9 @@
 #include "platform/backend/x11/X11Backend.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backend/EventWait.h"
 #include "platform/backend/ScaleFactor.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPads.h"
@@ -20,8 +18,7 @@ namespace nuv {
 TX11Backend::TX11Backend()
 {
     FX = std::make_unique<TXConnection>();
-    if (pipe2(FWakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
-        throw Exception("cannot create the loop's wake-up pipe");
+    FWait = std::make_unique<TEventWait>();
     FPresenter = std::make_unique<TXPresenter>(*FX);
     FKeyboard = std::make_unique<TXKeyboard>(FX->C());
     FCursors = std::make_unique<TXCursors>(FX->C(), FX->Screen());
@@ -29,6 +26,11 @@ TX11Backend::TX11Backend()
     FPads = std::make_unique<TSdlPads>([this](const TBackendEvent& e) { Push(e); });
     FRootSize = {FX->Screen().width_in_pixels, FX->Screen().height_in_pixels};
     FShmCompletion = FPresenter->CompletionEvent();
+    // The one wait: the server's connection and the game controllers.
+    FWait->Add("X server", xcb_get_file_descriptor(FX->C()), nullptr);
+    FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FPads->AddFds(fds); },
+                [this](const pollfd* fds, size_t n) { FPads->Ready(fds, n); },
+                [this](int timeoutMs) { return FPads->ClampWait(timeoutMs, GetTickCount64()); }});
     // The root's size changes with the screen's (RandR).
     const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(FX->C(), FX->Root(), XCB_CW_EVENT_MASK, &rootEvents);
@@ -55,8 +57,6 @@ TX11Backend::~TX11Backend()
     FKeyboard.reset();
     if (!FX->Lost())
         xcb_flush(FX->C());
-    close(FWakePipe[0]);
-    close(FWakePipe[1]);
 }
 
 // The keymap is read, and the game controllers looked for, once the first

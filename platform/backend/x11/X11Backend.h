@@ -2,12 +2,11 @@
 // TX11Backend: the desktop on X11 over one xcb connection. Windows are
 // borderless, take their outline from the X SHAPE extension and present
 // dirty rectangles from the back buffer (X11Present.h); keys go through
-// xkbcommon (X11Keyboard.h); sound is SDL2's audio alone. Its files follow
-// the connection's concerns: X11Backend.cpp (start, screen, audio),
-// X11Window.cpp (windows and what the window manager is told of them),
-// X11Outline.cpp, X11Input.cpp (events, pointer, the loop's wait).
-#include <poll.h>
-
+// xkbcommon (X11Keyboard.h); sound and game controllers are SDL2's (sdl/),
+// and the loop waits in the wait both desktops share (EventWait.h). Its
+// files follow the connection's concerns: X11Backend.cpp (start, screen,
+// audio), X11Window.cpp (windows and what the window manager is told of
+// them), X11Outline.cpp, X11Input.cpp (events, pointer, the loop's wait).
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 
 namespace nuv {
 
+class TEventWait;
 class TSdlAudio;
 class TSdlPads;
 class TXConnection;
@@ -88,9 +88,9 @@ private:
     bool TakePointer(uint32_t window);
     void Translate(const void* xcbEvent);
     void Push(TBackendEvent event) { FPending.push_back(std::move(event)); }
-    bool Sleep(int timeoutMs);
 
     std::unique_ptr<TXConnection> FX;
+    std::unique_ptr<TEventWait> FWait;
     std::unique_ptr<TXPresenter> FPresenter;
     std::unique_ptr<TXKeyboard> FKeyboard;
     std::unique_ptr<TXCursors> FCursors;
@@ -99,12 +99,10 @@ private:
     TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
     std::deque<TBackendEvent> FPending;  // translated, not handed out yet
-    std::vector<pollfd> FPollFds;
     TNativeWindow FPressed = 0;          // where the last button went down
     TNativeWindow FGrab = 0;             // the popup holding the pointer
     TPoint FRootSize;                    // native
     uint8_t FShmCompletion = 0;
-    int FWakePipe[2] = {-1, -1};
     int FExitStatus = 0;
 };
 

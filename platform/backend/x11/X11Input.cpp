@@ -2,13 +2,12 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 
+#include "platform/backend/EventWait.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPads.h"
 #include "platform/backend/x11/X11Backend.h"
@@ -19,32 +18,6 @@
 
 namespace nuv {
 namespace {
-
-// SIGINT, SIGTERM and SIGHUP ask the program to end: the handler notes it
-// and wakes the loop, which ends through its own path.
-volatile std::sig_atomic_t gQuitAsked = 0;
-int gWakeFd = -1;
-
-void AskToQuit(int)
-{
-    gQuitAsked = 1;
-    if (gWakeFd >= 0) {
-        char byte = 1;
-        [[maybe_unused]] ssize_t n = write(gWakeFd, &byte, 1);
-    }
-}
-
-void CatchQuitSignals(int wakeFd)
-{
-    gWakeFd = wakeFd;
-    struct sigaction action {};
-    action.sa_handler = AskToQuit;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-}
 
 // The core protocol's modifier bits in an event's state.
 unsigned ShiftState(uint16_t state)
@@ -238,8 +211,7 @@ bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
 {
     // From the first wait on, a quit signal ends the loop rather than the
     // process (before it, there is nothing to keep).
-    if (gWakeFd != FWakePipe[1])
-        CatchQuitSignals(FWakePipe[1]);
+    FWait->CatchQuitSignals();
     // A device gone quiet closes here, on the loop's thread; until then the
     // wait ends in time to close it.
     FAudio->CloseIfIdle();
@@ -253,10 +225,10 @@ bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
         }
         // A signal or a lost server: the program ends through its own
         // path, told once.
-        if (gQuitAsked || (FX->Lost() && !FExitStatus)) {
+        const bool quit = FWait->TakeQuit();
+        if (quit || (FX->Lost() && !FExitStatus)) {
             if (FX->Lost())
                 FExitStatus = 1;
-            gQuitAsked = 0;
             event = TBackendEvent{};
             event.Kind = beQuit;
             return true;
@@ -282,36 +254,13 @@ bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
         } else {
             FPresenter->Idle();  // nothing to do until input comes
         }
-        if (Sleep(FPads->ClampWait(remaining, now)))
+        xcb_flush(FX->C());
+        if (FWait->Wait(remaining) == TEventWait::wrWoken)
             return false;
     }
 }
 
-// Sleeps until X or a game controller has input, Wake is called or the
-// time is up (true when woken).
-bool TX11Backend::Sleep(int timeoutMs)
-{
-    xcb_flush(FX->C());
-    std::vector<pollfd>& fds = FPollFds;
-    fds.assign({{xcb_get_file_descriptor(FX->C()), POLLIN, 0}, {FWakePipe[0], POLLIN, 0}});
-    FPads->AddFds(fds);
-    const int ready = poll(fds.data(), fds.size(), timeoutMs);
-    if (ready > 0)
-        FPads->Ready(fds.data() + 2, fds.size() - 2);
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-        char drain[64];
-        while (read(FWakePipe[0], drain, sizeof drain) > 0) {
-        }
-        return true;
-    }
-    return false;
-}
-
-void TX11Backend::Wake()
-{
-    char byte = 1;
-    [[maybe_unused]] ssize_t n = write(FWakePipe[1], &byte, 1);
-}
+void TX11Backend::Wake() { FWait->Wake(); }
 
 TPoint TX11Backend::CursorPos()
 {
