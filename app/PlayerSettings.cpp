@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/KeyNames.h"
+#include "platform/system/Hive.h"
 #include "platform/system/Registry.h"
 
 namespace nuv {
@@ -17,17 +18,54 @@ namespace {
 constexpr const char* kSoundOn = "SoundOn";
 constexpr const char* kPauseOnFocusLoss = "PauseOnFocusLoss";
 
-// Quoted for a terminal: a stored value may hold any bytes.
+// The length of the well-formed UTF-8 character at text[at] that is no
+// control character, or 0: an overlong form, a surrogate, a code point past
+// U+10FFFF, a stray or missing continuation byte, or C1 controls (which some
+// terminals obey as they do C0 ones).
+size_t PrintableCharacter(const std::string& text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead >= 0x20 && lead < 0x7f)
+        return 1;
+    size_t length = 0;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+        length = 3;
+    else if (lead >= 0xf0 && lead <= 0xf4)
+        length = 4;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    uint32_t code = lead & (0x7f >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(at + i) & 0x3f);
+    }
+    constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code <= 0x9f)
+        return 0;
+    return length;
+}
+
+// Quoted for a terminal: a stored value may hold any bytes. Control bytes
+// and bytes that are no UTF-8 are written as \xNN, so that neither reaches
+// the terminal raw.
 std::string Quoted(const std::string& text)
 {
     std::string out = "\"";
-    for (unsigned char ch : text) {
-        if (ch < 0x20 || ch == 0x7f || ch == '"' || ch == '\\') {
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char ch = static_cast<unsigned char>(text[at]);
+        const size_t length = ch == '"' || ch == '\\' ? 0 : PrintableCharacter(text, at);
+        if (length == 0) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02x", ch);
             out += escaped;
+            ++at;
         } else {
-            out += static_cast<char>(ch);
+            out.append(text, at, length);
+            at += length;
         }
     }
     return out + "\"";
@@ -119,6 +157,12 @@ void ReadOption(HKEY key, const char* name, bool& value, const std::function<voi
 TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>& report)
 {
     TPlayerSettings settings;
+    // Read at every start: a store that may only be read is said once, as
+    // nothing changed in this run can be kept.
+    LONG error = ERROR_SUCCESS;
+    if (const THive* hive = THive::Acquire(error); hive && hive->ReadOnly())
+        report("the score store " + THive::Path() + " can only be read (" + hive->ReadOnlyCause() +
+               "): its settings and best score are used, and changes will not be kept");
     HKEY store = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey + 1, 0, KEY_READ, &store) != ERROR_SUCCESS)
         return settings;

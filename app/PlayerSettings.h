@@ -22,7 +22,9 @@ extern const char* const kSettingsKey;
 
 // Reads the stored settings. A value that cannot be read (a wrong type, a
 // key name no key has, a key no player may choose) is told to report in one
-// line, and its default is used; the other values are still read.
+// line, and its default is used; the other values are still read. A store
+// that may only be read is read all the same, and told to report in one
+// line that changes will not be kept.
 TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>& report);
 // Writes every value in one transaction; false, and nothing stored, when
 // the store refuses.

@@ -231,7 +231,7 @@ void TFNUVBRK::CreateServices()
 
     NuvRegProvider = new TNuvRegProvider(this);
     NuvRegProvider->SetName("NuvRegProvider");
-    NuvRegProvider->OnOpenError = [this] { StoreFailed(); };
+    NuvRegProvider->OnOpenError = [this] { StoreFailed(slBestScore | slSettings); };
     NuvRegProvider->SetOpened(true);
     NuvRegProvider->SetKeyName("SoftWare\\NuvBrikko");
 
@@ -474,13 +474,18 @@ void TFNUVBRK::ApplicationEndSession(TObject*)
         StoreIfBetter();
 }
 
-void TFNUVBRK::StoreFailed()
+void TFNUVBRK::StoreFailed(int Lost)
 {
-    if (FStoreFailures++ > 0)
+    ++FStoreFailures;
+    if ((FStoreLossesSaid & Lost) == Lost)
         return;
+    FStoreLossesSaid |= Lost;
+    const char* what = Lost == slSettings    ? "the settings"
+                       : Lost == slBestScore ? "the best score"
+                                             : "the best score and the settings";
     std::string path = THive::Path();
-    std::fprintf(stderr, "NUVBRK: the score store %s cannot be used: %s; scores last only until the game ends\n",
-                 path.empty() ? "(no file)" : path.c_str(), THive::LastFailure().c_str());
+    std::fprintf(stderr, "NUVBRK: the score store %s cannot be used: %s; %s will last only until the game ends\n",
+                 path.empty() ? "(no file)" : path.c_str(), THive::LastFailure().c_str(), what);
 }
 
 void TFNUVBRK::UpdateScoreHint()

@@ -128,9 +128,12 @@ public:
     // Names the holder of the best this game stored; false, and nothing
     // written, once the store holds another best or a named one.
     bool StoreHolder(const std::string& Name);
-    // Says once, on standard error, that the score store cannot be used and
-    // why; the game goes on with the values in memory.
-    void StoreFailed();
+    // What a failed use of the store loses, named in the line said.
+    enum TStoreLoss { slBestScore = 1, slSettings = 2 };
+    // Says on standard error, once for each loss, that the score store
+    // cannot be used, why, and what lasts only until the game ends; the
+    // game goes on with the values in memory.
+    void StoreFailed(int Lost = slBestScore);
 
 private:
     void CreateDesign();
@@ -156,6 +159,7 @@ private:
     bool FJudged = false;                 // the game-over flow has compared this game's score
     std::optional<int32_t> FStoredScore;  // the best this game stored, unnamed
     int FStoreFailures = 0;
+    int FStoreLossesSaid = 0;
     bool FSoundsReported = false;
     TPlayerSettings FPlayer;
 };

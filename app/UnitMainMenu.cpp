@@ -7,6 +7,7 @@
 #include "app/UnitMain.h"
 #include "app/UnitSettings.h"
 #include "platform/forms/Application.h"
+#include "platform/system/Hive.h"
 #include "platform/system/Sound.h"
 
 namespace nuv {
@@ -116,6 +117,13 @@ void TFNUVBRK::ReadPlayerSettings()
 {
     FPlayer = LoadPlayerSettings(
         [](const std::string& line) { std::fprintf(stderr, "NUVBRK: %s\n", line.c_str()); });
+    // A store that may only be read (LoadPlayerSettings said so) has given
+    // what it holds by now; from here on the values live in memory, as with
+    // a store that cannot be used, so that this run's best and settings
+    // hold until the game ends instead of failing write by write.
+    LONG error = ERROR_SUCCESS;
+    if (const THive* hive = THive::Acquire(error); hive && hive->ReadOnly())
+        NuvRegProvider->SetOpened(false);
 }
 
 // Applied at once and stored in one transaction; a store that refuses is
@@ -127,7 +135,7 @@ void TFNUVBRK::SetPlayerSettings(const TPlayerSettings& Value)
     if (silenced)
         sndPlaySoundA(nullptr, 0);
     if (NuvRegProvider->Opened() && !SavePlayerSettings(FPlayer))
-        StoreFailed();
+        StoreFailed(slSettings);
 }
 
 // With the sound off nothing is played, so the audio device stays closed.

@@ -66,7 +66,23 @@ void Walk(nuv::HKEY key, int depth)
             break;
         std::vector<uint8_t> data(size);
         length = static_cast<nuv::DWORD>(valueName.size());
-        (void)nuv::RegEnumValueA(key, i, valueName.data(), &length, nullptr, &type, data.data(), &size);
+        nuv::DWORD got = size;
+        nuv::LONG full = nuv::RegEnumValueA(key, i, valueName.data(), &length, nullptr, &type, data.data(), &got);
+        // A small buffer loads no more than it takes, and is told the size
+        // the full read gives, whatever the row holds in place of a blob.
+        uint8_t small[4];
+        nuv::DWORD room = sizeof small;
+        length = static_cast<nuv::DWORD>(valueName.size());
+        nuv::LONG part = nuv::RegEnumValueA(key, i, valueName.data(), &length, nullptr, &type, small, &room);
+        if (full == nuv::ERROR_SUCCESS && part != nuv::ERROR_SUCCESS && part != nuv::ERROR_MORE_DATA)
+            continue;  // the file failed between the reads
+        if (full == nuv::ERROR_SUCCESS &&
+            (got != size || room != size || (part == nuv::ERROR_MORE_DATA) != (size > sizeof small) ||
+             (part == nuv::ERROR_SUCCESS && size && std::memcmp(small, data.data(), size) != 0))) {
+            std::fprintf(stderr, "value %u: size %u, full read %u, small buffer %u (code %d)\n", unsigned(i),
+                         unsigned(size), unsigned(got), unsigned(room), int(part));
+            std::abort();
+        }
     }
     for (nuv::DWORD i = 0; depth < 3 && i < 16; ++i) {
         nuv::DWORD length = sizeof name;

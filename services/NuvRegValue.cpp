@@ -176,7 +176,7 @@ Variant TNuvRegValue::Reload()
 bool TNuvRegValue::Stored()
 {
     if (!IsLive())
-        return false;
+        return !FData.IsNull();
     try {
         return FRegProvider->FRegistry->ValueExists(FValueName);
     } catch (const Exception&) {

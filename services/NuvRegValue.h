@@ -83,8 +83,9 @@ public:
     // Null when nothing is stored or the stored value cannot be read as its
     // kind; the last value read or assigned while the provider is closed.
     Variant Reload();
-    // True when a value of this name is stored, of whatever kind; false
-    // too while the provider is closed or the store cannot be read.
+    // True when a value of this name is stored, of whatever kind (while
+    // the provider is closed: when one was read or assigned); false when
+    // the store cannot be read.
     bool Stored();
 
     // Ends a design's loading: a provider linked while loading is taken up

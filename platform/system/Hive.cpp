@@ -1,9 +1,11 @@
 #include "platform/system/Hive.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,12 @@ constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x4E564252;  // "NVBR"
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kWalRetryMs = 5;
+// A seek loads whole every row it compares that spills out of its page,
+// so a store holding a value larger than this is read by scans that load
+// no value its reader has no room for (stQueryLimited): a reader of a few
+// bytes never loads megabytes. Smaller values are read by seeks, the
+// fastest way.
+constexpr size_t kLargeValue = 64 * 1024;
 
 const char* const kSchema =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -44,6 +52,17 @@ const char* const kSql[] = {
     "DELETE FROM keys WHERE id = ?1 AND id > 7",
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY name LIMIT 1 OFFSET ?2",
     "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY name LIMIT 1 OFFSET ?2",
+    // The same two where the store holds a large value: one larger than the
+    // reader's limit (?3) is never loaded. length() of a blob is read from
+    // the row's header, and the rows are scanned (+ keeps them from being
+    // sought), since a seek compares whole rows and loads one that spills
+    // out of its page whole. A storage class other than blob (a hand-made
+    // file) is loaded, as its size in bytes needs it.
+    ("SELECT type, length(data), CASE WHEN typeof(data) <> 'blob' OR length(data) <= ?3 THEN data END"
+     " FROM reg_values WHERE +key = ?1 AND +name = ?2"),
+    ("SELECT name, type, length(data), CASE WHEN typeof(data) <> 'blob' OR length(data) <= ?3 THEN data END"
+     " FROM reg_values WHERE +key = ?1 ORDER BY key, name LIMIT 1 OFFSET ?2"),
+    "SELECT EXISTS (SELECT 1 FROM reg_values WHERE length(data) > ?1)",
 };
 
 struct THiveSlot {
@@ -85,6 +104,29 @@ std::vector<uint8_t> ColumnBytes(sqlite3_stmt* statement, int column)
     const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
     int size = sqlite3_column_bytes(statement, column);
     return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+}
+
+// A value's type, size and bytes, from the columns type and data starting
+// at first.
+void ReadWholeValue(sqlite3_stmt* statement, int first, DWORD& type, size_t& size, std::vector<uint8_t>& data)
+{
+    type = static_cast<DWORD>(sqlite3_column_int64(statement, first));
+    data = ColumnBytes(statement, first + 1);
+    size = data.size();
+}
+
+// A value's type, size and (when the statement loaded them) bytes, from
+// the columns type, length(data) and the limited data, starting at first.
+void ReadLimitedValue(sqlite3_stmt* statement, int first, DWORD& type, size_t& size, std::vector<uint8_t>& data)
+{
+    type = static_cast<DWORD>(sqlite3_column_int64(statement, first));
+    if (sqlite3_column_type(statement, first + 2) == SQLITE_NULL) {
+        data.clear();
+        size = static_cast<size_t>(std::max<sqlite3_int64>(sqlite3_column_int64(statement, first + 1), 0));
+    } else {
+        data = ColumnBytes(statement, first + 2);
+        size = data.size();
+    }
 }
 
 // A hand-made file may hold NULL where a name belongs.
@@ -137,6 +179,7 @@ struct TProbe {
     TFileKind Kind = fkFailed;
     int Code = SQLITE_OK;
     std::string Why;
+    std::string ReadOnly;  // why an existing file may not be written, else ""
 };
 
 int QueryInt(sqlite3* db, const char* sql, int& value)
@@ -195,6 +238,63 @@ TProbe ReadShape(sqlite3* db)
     return probe;
 }
 
+// Why this process may not write an existing file, or make beside it the
+// files every write needs (journal, WAL and its index); "" when it may.
+// Root may write anything but a read-only file system.
+std::string ReadOnlyCause(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? "the file system is read-only" : "the file may not be written";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno == EROFS ? "the file system is read-only" : "its folder may not be written";
+    return "";
+}
+
+// The file as an SQLite URI that reads it as it stands.
+std::string ImmutableUri(const std::string& path)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char ch : path) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        if (plain || (ch && std::strchr("/._~-", ch))) {
+            uri += static_cast<char>(ch);
+        } else {
+            uri += '%';
+            uri += kHex[ch >> 4];
+            uri += kHex[ch & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// A connection that only reads, and never checkpoints. A WAL file is read
+// through the index SQLite keeps beside it, which a folder that may not be
+// written cannot take (unless another copy left it there): a file nobody
+// may write (asItStands) is then read as it stands, as SQLite allows for
+// a file that does not change.
+int OpenForReading(const std::string& path, bool asItStands, sqlite3*& db)
+{
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
+    int version = 0;
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = QueryInt(db, "PRAGMA user_version", version);
+    }
+    if (!asItStands || ((rc & 0xFF) != SQLITE_READONLY && (rc & 0xFF) != SQLITE_CANTOPEN))
+        return rc;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db, kFlags | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return rc;
+}
+
 TProbe ProbeFile(const std::string& path)
 {
     TProbe probe;
@@ -208,12 +308,12 @@ TProbe ProbeFile(const std::string& path)
         probe.Why = "it is a directory";
         return probe;
     }
+    std::string readOnly = ReadOnlyCause(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = OpenForReading(path, !readOnly.empty(), db);
     if (rc == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         probe = ReadShape(db);
+        probe.ReadOnly = std::move(readOnly);
     } else {
         probe.Code = rc;
         probe.Why = Cause(db, rc);
@@ -282,12 +382,17 @@ THive* THive::Acquire(LONG& error)
         error = probe.Kind == fkFailed ? HiveError(probe.Code) : ERROR_BADDB;
         return nullptr;
     }
-    if (!std::getenv("NUVBRIKKO_REGISTRY") || !*std::getenv("NUVBRIKKO_REGISTRY"))
-        MakeParentDirs(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    int rc = SQLITE_OK;
+    if (!probe.ReadOnly.empty()) {
+        rc = OpenForReading(path, true, db);
+    } else {
+        if (!std::getenv("NUVBRIKKO_REGISTRY") || !*std::getenv("NUVBRIKKO_REGISTRY"))
+            MakeParentDirs(path);
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
-    std::unique_ptr<THive> hive(new THive(db, path, ++slot.Generation));
+    }
+    std::unique_ptr<THive> hive(new THive(db, path, ++slot.Generation, std::move(probe.ReadOnly)));
     if (rc != SQLITE_OK) {
         slot.LastFailure = Cause(db, rc);
         error = HiveError(rc);
@@ -303,8 +408,8 @@ THive* THive::Acquire(LONG& error)
 
 void THive::Release() { Slot().Hive.reset(); }
 
-THive::THive(sqlite3* db, std::string path, uint64_t generation)
-    : FDb(db), FPath(std::move(path)), FGeneration(generation)
+THive::THive(sqlite3* db, std::string path, uint64_t generation, std::string readOnlyCause)
+    : FDb(db), FPath(std::move(path)), FGeneration(generation), FReadOnlyCause(std::move(readOnlyCause))
 {
 }
 
@@ -319,8 +424,15 @@ LONG THive::Exec(const char* sql)
 {
     int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        Slot().LastFailure = Cause(FDb, rc);
+        Failed(rc);
     return HiveError(rc);
+}
+
+// Keeps why a statement failed; a refused write of a hive opened for
+// reading only says why it was (its folder, say, not the file).
+void THive::Failed(int rc)
+{
+    Slot().LastFailure = (rc & 0xFF) == SQLITE_READONLY && ReadOnly() ? FReadOnlyCause : Cause(FDb, rc);
 }
 
 // Ends a transaction that failed. SQLite may have rolled it back already
@@ -350,7 +462,13 @@ LONG THive::Open()
         Slot().LastFailure = "made by a newer NuvBrikko; left untouched";
         return ERROR_BADDB;
     }
-    return version == 0 ? CreateSchema() : ERROR_SUCCESS;
+    if (version == 0)
+        return CreateSchema();
+    // A store that cannot be looked through is read the careful way; its
+    // reads will say what is wrong with it.
+    FLargeValues = true;
+    Step(stLargeValues, {int64_t{kLargeValue}}, [&](sqlite3_stmt* s) { FLargeValues = sqlite3_column_int(s, 0) != 0; });
+    return ERROR_SUCCESS;
 }
 
 LONG THive::CreateSchema()
@@ -413,7 +531,7 @@ int THive::Step(TStatement which, std::initializer_list<TParam> params, const TR
             onRow(s);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Slot().LastFailure = Cause(FDb, rc);
+        Failed(rc);
     if (s) {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -429,8 +547,14 @@ LONG THive::FindKey(int64_t parent, const std::string& name, int64_t& id)
 
 LONG THive::AddKey(int64_t parent, const std::string& name) { return HiveError(Step(stAddKey, {parent, name})); }
 
+// SQLite begins a read on a file it may only read, where a write was asked
+// for: the update is refused here, as its writes would be.
 LONG THive::Begin()
 {
+    if (ReadOnly()) {
+        Slot().LastFailure = FReadOnlyCause;
+        return ERROR_ACCESS_DENIED;
+    }
     if (FDepth == 0) {
         if (LONG error = Exec("BEGIN IMMEDIATE"))
             return error;
@@ -454,11 +578,14 @@ LONG THive::End(bool commit)
 }
 
 // Follows names down from parent. With create, the missing keys are added in
-// one transaction, so a crash never leaves half a path.
+// one transaction, so a crash never leaves half a path; a path that is there
+// already is only read, so that a hive that may not be written opens it.
 LONG THive::WalkPath(int64_t parent, const std::vector<std::string>& names, bool create, int64_t& id,
                      bool& created)
 {
     created = false;
+    if (create && WalkPath(parent, names, false, id, created) == ERROR_SUCCESS)
+        return ERROR_SUCCESS;
     if (create)
         if (LONG error = Begin())
             return error;
@@ -486,17 +613,19 @@ LONG THive::WalkPath(int64_t parent, const std::vector<std::string>& names, bool
     return error;
 }
 
-LONG THive::QueryValue(int64_t key, const std::string& name, DWORD& type, std::vector<uint8_t>& data)
+LONG THive::QueryValue(int64_t key, const std::string& name, int64_t limit, DWORD& type, size_t& size,
+                        std::vector<uint8_t>& data)
 {
-    int rc = Step(stQueryValue, {key, name}, [&](sqlite3_stmt* s) {
-        type = static_cast<DWORD>(sqlite3_column_int64(s, 0));
-        data = ColumnBytes(s, 1);
-    });
+    const auto read = [&](sqlite3_stmt* s) {
+        (FLargeValues ? ReadLimitedValue : ReadWholeValue)(s, 0, type, size, data);
+    };
+    int rc = FLargeValues ? Step(stQueryLimited, {key, name, limit}, read) : Step(stQueryValue, {key, name}, read);
     return RowResult(rc, ERROR_FILE_NOT_FOUND);
 }
 
 LONG THive::SetValue(int64_t key, const std::string& name, DWORD type, const uint8_t* data, size_t size)
 {
+    FLargeValues = FLargeValues || size > kLargeValue;
     return HiveError(Step(stSetValue, {key, name, int64_t{type}, std::span<const uint8_t>(data, size)}));
 }
 
@@ -526,13 +655,15 @@ LONG THive::KeyAt(int64_t key, DWORD index, std::string& name)
     return RowResult(rc, ERROR_NO_MORE_ITEMS);
 }
 
-LONG THive::ValueAt(int64_t key, DWORD index, std::string& name, DWORD& type, std::vector<uint8_t>& data)
+LONG THive::ValueAt(int64_t key, DWORD index, int64_t limit, std::string& name, DWORD& type, size_t& size,
+                     std::vector<uint8_t>& data)
 {
-    int rc = Step(stValueAt, {key, int64_t{index}}, [&](sqlite3_stmt* s) {
+    const auto read = [&](sqlite3_stmt* s) {
         name = ColumnText(s, 0);
-        type = static_cast<DWORD>(sqlite3_column_int64(s, 1));
-        data = ColumnBytes(s, 2);
-    });
+        (FLargeValues ? ReadLimitedValue : ReadWholeValue)(s, 1, type, size, data);
+    };
+    int rc = FLargeValues ? Step(stValueAtLimited, {key, int64_t{index}, limit}, read)
+                          : Step(stValueAt, {key, int64_t{index}}, read);
     return RowResult(rc, ERROR_NO_MORE_ITEMS);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/system/WinReg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -131,18 +132,22 @@ LONG CopyName(const std::string& name, LPSTR buffer, LPDWORD count)
     return ERROR_SUCCESS;
 }
 
-LONG CopyData(const std::vector<uint8_t>& data, LPBYTE buffer, LPDWORD size)
+// The most a caller's buffer takes (-1: it wants only the size): the hive
+// loads no more than that.
+int64_t Room(LPBYTE buffer, LPDWORD size) { return buffer && size ? int64_t{*size} : -1; }
+
+LONG CopyData(size_t stored, const std::vector<uint8_t>& data, LPBYTE buffer, LPDWORD size)
 {
     if (!size)
         return buffer ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
     DWORD room = *size;
-    *size = static_cast<DWORD>(data.size());
+    *size = static_cast<DWORD>(std::min<size_t>(stored, 0xFFFFFFFF));
     if (!buffer)
         return ERROR_SUCCESS;
-    if (data.size() > room)
+    if (stored > room)
         return ERROR_MORE_DATA;
     if (!data.empty())
-        std::memcpy(buffer, data.data(), data.size());
+        std::memcpy(buffer, data.data(), std::min<size_t>(data.size(), room));
     return ERROR_SUCCESS;
 }
 
@@ -175,12 +180,13 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LP
     if (LONG error = Resolve(hKey, KEY_QUERY_VALUE, hive, id))
         return error;
     DWORD type = REG_NONE;
+    size_t size = 0;
     std::vector<uint8_t> data;
-    if (LONG error = hive->QueryValue(id, ValueName(lpValueName), type, data))
+    if (LONG error = hive->QueryValue(id, ValueName(lpValueName), Room(lpData, lpcbData), type, size, data))
         return error;
     if (lpType)
         *lpType = type;
-    return CopyData(data, lpData, lpcbData);
+    return CopyData(size, data, lpData, lpcbData);
 }
 
 LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
@@ -245,14 +251,15 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
         return error;
     std::string name;
     DWORD type = REG_NONE;
+    size_t size = 0;
     std::vector<uint8_t> data;
-    if (LONG error = hive->ValueAt(id, dwIndex, name, type, data))
+    if (LONG error = hive->ValueAt(id, dwIndex, Room(lpData, lpcbData), name, type, size, data))
         return error;
     if (LONG error = CopyName(name, lpValueName, lpcchValueName))
         return error;
     if (lpType)
         *lpType = type;
-    return CopyData(data, lpData, lpcbData);
+    return CopyData(size, data, lpData, lpcbData);
 }
 
 LONG RegBeginUpdate()

@@ -1,5 +1,6 @@
 // The main window with the player's settings: keys through the player's
 // table, the sound switch, the skin's menu and pausing on focus loss.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/UnitSettings.h"
 #include "platform/forms/MenuWindow.h"
 #include "platform/rtl/VirtualKeys.h"
+#include "support/FailingVfs.h"
 #include "support/FormsFixture.h"
 #include "support/ScratchDir.h"
 
@@ -178,6 +180,33 @@ TEST_F(MainSettingsTest, PausesOnFocusLossOnlyWhenThePlayerAskedFor)
         EXPECT_EQ(Main->NuvBrikko->FallTimer().Enabled(), !pause) << pause;
         Main->WindowFocusChanged(true);
     }
+}
+
+// A store that refuses a write says so once for each thing it loses, and
+// names it: the settings when they are saved, the best score when a game's
+// end stores it.
+TEST_F(MainSettingsTest, AFailedWriteNamesWhatIsLost)
+{
+    TFailingVfs disk;
+    THive::Release();
+    Main->NuvRegProvider->SetOpened(true);  // on a connection through the failing disk
+    disk.FailWrites(SQLITE_FULL);
+    ::testing::internal::CaptureStderr();
+    TPlayerSettings chosen = Main->PlayerSettings();
+    for (bool sound : {false, true}) {
+        chosen.SoundOn = sound;
+        Main->SetPlayerSettings(chosen);
+        Main->NuvRegValueScores->SetValueType(vtInteger);  // as the game-over flow stores it
+        Main->NuvRegValueScores->SetData(Variant(sound ? 9 : 8));
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    disk.FailWrites(SQLITE_OK);
+    const std::string line = "NUVBRK: the score store " + Hive.Path() + " cannot be used: the disk is full; ";
+    for (const char* lost : {"the settings will", "the best score will"}) {
+        const size_t at = err.find(line + lost + " last only until the game ends\n");
+        EXPECT_NE(at, std::string::npos) << lost << " in: " << err;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The key table and the player's settings in the store.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/rtl/VirtualKeys.h"
 #include "platform/system/Registry.h"
 #include "support/ScratchDir.h"
+#include "support/Unprivileged.h"
 
 namespace nuv {
 namespace {
@@ -199,6 +203,67 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"OptionOutOfRange", {"SoundOn", REG_DWORD, std::string("\7\0\0\0", 4)}, "neither 0 nor 1",
                  std::nullopt, 0}),
     [](const auto& info) { return std::string(info.param.What); });
+
+// A value is quoted on standard error with every byte that could act on the
+// terminal, or is no UTF-8, written as \xNN; well-formed characters stay.
+TEST_F(PlayerSettingsTest, AValueIsSaidWithItsControlAndNonUtf8BytesEscaped)
+{
+    const struct {
+        const char* What;
+        const char* Stored;
+        const char* Said;
+    } table[] = {
+        {"letters of other scripts stay", "caf\xc3\xa9\xf0\x9f\x8e\xae", "\"caf\xc3\xa9\xf0\x9f\x8e\xae\""},
+        {"C0 controls, quote and backslash", "\x1b[2J\"\\", "\"\\x1b[2J\\x22\\x5c\""},
+        {"bytes of no character", "\xff\xfe", "\"\\xff\\xfe\""},
+        {"a C1 control", "\xc2\x9b" "2J", "\"\\xc2\\x9b2J\""},
+        {"an overlong slash", "\xc0\xaf", "\"\\xc0\\xaf\""},
+        {"a surrogate", "\xed\xa0\x80", "\"\\xed\\xa0\\x80\""},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\"\\xf4\\x90\\x80\\x80\""},
+        {"a character cut short", "a\xe2\x82", "\"a\\xe2\\x82\""},
+        {"a lead byte before a letter", "\xe2" "A", "\"\\xe2A\""},
+    };
+    for (const auto& row : table) {
+        Store({{"Drop", REG_SZ, row.Stored}});
+        Load();
+        ASSERT_EQ(Reports.size(), 1u) << row.What;
+        EXPECT_NE(Reports[0].find(std::string("the setting Drop ") + row.Said + " cannot be used"), std::string::npos)
+            << row.What << ": " << Reports[0];
+    }
+}
+
+// A store whose file and folder may not be written (a shared or locked-down
+// account) is read as it is, said once to keep no change, and refuses a
+// save. The child that reads it owns the files; as root it becomes an
+// unprivileged user, since root writes read-only files.
+TEST_F(PlayerSettingsTest, AReadOnlyStoreIsUsedAndSaidOnce)
+{
+    TPlayerSettings chosen;
+    chosen.Keys.Bind({gcMoveLeft, 0}, 'A');
+    chosen.SoundOn = false;
+    chosen.PauseOnFocusLoss = true;
+    ASSERT_TRUE(SavePlayerSettings(chosen));
+    THive::Release();
+    const std::string& folder = Hive.Dir().Path();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(Hive.Path().c_str(), 65534, 65534), 0);
+    }
+    ::chmod(Hive.Path().c_str(), 0444);
+    ::chmod(folder.c_str(), 0555);
+    int result = testing::RunUnprivileged([&] {
+        const bool read = Load() == chosen;
+        const bool refused = !SavePlayerSettings(TPlayerSettings());
+        const bool said = Reports.size() == 1 && Reports[0].find(Hive.Path()) != std::string::npos &&
+                          Reports[0].find("changes will not be kept") != std::string::npos;
+        std::fprintf(stderr, "read %d, save refused %d, said:\n", read, refused);
+        for (const std::string& line : Reports)
+            std::fprintf(stderr, "  %s\n", line.c_str());
+        return read && refused && said ? 0 : 1;
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(result, 0) << "see the child's lines above";
+}
 
 // A default that falls back never takes a key the player gave to another
 // command.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "platform/system/Hive.h"
@@ -15,6 +16,7 @@
 #include "services/NuvRegValue.h"
 #include "support/ScratchDir.h"
 #include "support/StatementHook.h"
+#include "support/Unprivileged.h"
 
 using namespace nuv;
 
@@ -26,9 +28,16 @@ namespace {
 {
     THive::Release();  // the parent's connection is not ours
     TRegistry reg;
-    bool ok = reg.OpenKey("\\Race", true);
-    if (!ok)
-        std::fprintf(stderr, "writer %s cannot open the key: %s\n", prefix.c_str(), THive::LastFailure().c_str());
+    // The key is made by whichever writer comes first; the other may find
+    // the file held by the first one's writes past the busy timeout on a
+    // starved machine, and tries again, as for a write below.
+    bool ok = false;
+    for (int attempt = 1; !ok && attempt <= 5; ++attempt) {
+        ok = reg.OpenKey("\\Race", true);
+        if (!ok)
+            std::fprintf(stderr, "writer %s cannot open the key, attempt %d: %s\n", prefix.c_str(), attempt,
+                         THive::LastFailure().c_str());
+    }
     for (int i = 0; ok && i < count; ++i) {
         // A write refused because the other writer held the file past the
         // busy timeout (a starved machine) did not land and may be tried
@@ -106,47 +115,100 @@ TEST(HiveReliability, AWriterKilledMidLoopKeepsEveryCommittedValue)
         ASSERT_EQ(reg.ReadInteger("k" + std::to_string(i)), i);
 }
 
-// The child cannot write the hive file: as root it drops to an unprivileged
-// user, since root writes read-only files. A WAL hive that cannot be
-// written cannot be read either, so the provider's open fails through its
-// event and the values live on in memory.
-TEST(HiveReliability, AReadOnlyHiveFailsThroughTheEventsAndTheProgramGoesOn)
+// The hive file or its folder may not be written (a shared or locked-down
+// account): what the file holds is read, a key that is there opens even when
+// asked to be created, every write is refused as access denied, and nothing
+// is written or made beside the file. The child that tries it owns the
+// files; as root it becomes an unprivileged user, since root writes
+// read-only files.
+struct TReadOnlyCase {
+    const char* Name;
+    mode_t File, Folder;
+    const char* Cause;
+};
+
+void PrintTo(const TReadOnlyCase& c, std::ostream* out) { *out << c.Name; }
+
+class HiveReadOnly : public ::testing::TestWithParam<TReadOnlyCase> {};
+
+TEST_P(HiveReadOnly, IsReadAndRefusesEveryWrite)
 {
+    const TReadOnlyCase& c = GetParam();
     nuv::testing::TScratchHive hive;
     {
         TRegistry reg;
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        ASSERT_TRUE(reg.OpenKey("SoftWare\\NuvBrikko", true));
+        ASSERT_TRUE(reg.OpenKey("SoftWare\\NuvBrikko\\Settings", true));
+        reg.WriteString("Drop", "KP_0");
+        ASSERT_TRUE(reg.OpenKey("\\SoftWare\\NuvBrikko", false));
         reg.WriteInteger("Scores", 12);
     }
     THive::Release();
-    ::chmod(hive.Dir().Path().c_str(), 0755);
-    ::chmod(hive.Path().c_str(), 0444);
-    std::vector<uint8_t> before = nuv::testing::ReadBytes(hive.Path());
+    const std::string& folder = hive.Dir().Path();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(hive.Path().c_str(), 65534, 65534), 0);
+    }
+    ::chmod(hive.Path().c_str(), c.File);
+    ::chmod(folder.c_str(), c.Folder);
+    const std::vector<uint8_t> before = nuv::testing::ReadBytes(hive.Path());
 
-    pid_t child = ::fork();
-    if (child == 0) {
-        THive::Release();
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(10);
+    int result = nuv::testing::RunUnprivileged([&c] {
+        std::string failed;
+        const auto check = [&](bool ok, const char* what) { failed += ok ? "" : std::string(" ") + what + ";"; };
         TNuvRegProvider provider(nullptr);
         TNuvRegValue value(nullptr);
-        int openErrors = 0;
+        int openErrors = 0, writeErrors = 0;
         provider.OnOpenError = [&] { ++openErrors; };
+        value.OnSetDataError = [&] { ++writeErrors; };
         provider.SetOpened(true);
         provider.SetKeyName("SoftWare\\NuvBrikko");
         value.SetRegProvider(&provider);
         value.SetValueName("Scores");
-        value.SetValueType(vtInteger);
+        check(openErrors == 0 && provider.Opened(), "the provider did not open");
+        check(VarToStr(value.Data()) == "12", "the stored score was not read");
         value.SetData(Variant(99));
-        bool ok = openErrors == 1 && !provider.Opened() && value.Data() == Variant(99);
-        ::_exit(ok ? 0 : 20);
-    }
-    int status = WaitFor(child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        check(writeErrors == 1, "the write did not fail through the event");
+
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        check(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SoftWare\\NuvBrikko\\Settings", 0, nullptr, 0, KEY_READ, nullptr,
+                              &key, &disposition) == ERROR_SUCCESS &&
+                  disposition == REG_OPENED_EXISTING_KEY,
+              "a key that is there did not open");
+        char drop[16] = {};
+        DWORD size = sizeof drop;
+        check(RegQueryValueExA(key, "Drop", nullptr, nullptr, reinterpret_cast<BYTE*>(drop), &size) == ERROR_SUCCESS &&
+                  std::string(drop) == "KP_0",
+              "a setting was not read");
+        check(RegSetValueExA(key, "Drop", 0, REG_SZ, reinterpret_cast<const BYTE*>("A"), 2) == ERROR_ACCESS_DENIED,
+              "a write was not refused");
+        RegCloseKey(key);
+        check(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SoftWare\\Other", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr) == ERROR_ACCESS_DENIED,
+              "a new key was not refused");
+        check(RegBeginUpdate() == ERROR_ACCESS_DENIED, "an update was not refused");
+        LONG error = ERROR_SUCCESS;
+        THive* opened = THive::Acquire(error);
+        std::string cause = opened ? opened->ReadOnlyCause() : "(no hive: " + THive::LastFailure() + ")";
+        check(cause == c.Cause, "the cause is not the one expected");
+        std::fprintf(stderr, "read only because %s;%s\n", cause.c_str(), failed.c_str());
+        return failed.empty() ? 0 : 1;
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(result, 0) << "see the child's line above";
     EXPECT_EQ(nuv::testing::ReadBytes(hive.Path()), before);
+    if (!(c.Folder & S_IWUSR)) {
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(hive.Path() + beside)) << beside;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, HiveReadOnly,
+                         ::testing::Values(TReadOnlyCase{"FileAndFolder", 0444, 0555, "the file may not be written"},
+                                           TReadOnlyCase{"FolderOnly", 0644, 0555, "its folder may not be written"},
+                                           TReadOnlyCase{"FileOnly", 0444, 0755, "the file may not be written"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Two copies make a new store at once. The first has made the schema and
 // not yet committed it when the second looks at the file; the first commits

@@ -1,8 +1,10 @@
 #include "platform/system/Registry.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <vector>
 
 #include "support/ScratchDir.h"
 
@@ -62,6 +64,63 @@ TEST_F(RegistryFixture, QueryReportsSizesAndRefusesShortBuffers)
               ERROR_MORE_DATA);
     EXPECT_EQ(size, 7u);
     EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "Missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+}
+
+// A reader is told a value's size, or that it does not fit its buffer,
+// without the value being loaded (SQLite's memory high-water mark stays far
+// below the value's size), whether the large value was written through this
+// connection or found in the file when it opened. A value a hand-made file
+// holds as text, not as a blob, is measured in bytes all the same.
+TEST_F(RegistryFixture, AHugeValueIsNotLoadedToBeToldItDoesNotFit)
+{
+    constexpr DWORD kHuge = 16 << 20;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Big", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Huge", 0, REG_SZ, std::vector<BYTE>(kHuge, 'x').data(), kHuge), ERROR_SUCCESS);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(hive.Path().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO reg_values(key, name, type, data)"
+                           " SELECT id, 'Text', 1, 'h\xc3\xa9llo' FROM keys WHERE name = 'Big'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_GT(sqlite3_memory_used(), 0) << "SQLite keeps no memory figures";
+
+    for (const char* hiveIs : {"written here", "opened"}) {
+        SCOPED_TRACE(hiveIs);
+        BYTE buffer[256];
+        DWORD type = 0, size = sizeof buffer;
+        ASSERT_EQ(RegQueryValueExA(key, "Text", nullptr, &type, buffer, &size), ERROR_SUCCESS);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), size), "h\xc3\xa9llo");
+        size = 5;
+        EXPECT_EQ(RegQueryValueExA(key, "Text", nullptr, nullptr, buffer, &size), ERROR_MORE_DATA);
+        EXPECT_EQ(size, 6u);
+
+        const sqlite3_int64 base = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
+        size = sizeof buffer;
+        EXPECT_EQ(RegQueryValueExA(key, "Huge", nullptr, &type, buffer, &size), ERROR_MORE_DATA);
+        EXPECT_EQ(type, DWORD{REG_SZ});
+        EXPECT_EQ(size, kHuge);
+        size = 0;
+        EXPECT_EQ(RegQueryValueExA(key, "Huge", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+        EXPECT_EQ(size, kHuge);
+        char name[8];
+        DWORD length = sizeof name;
+        size = sizeof buffer;
+        EXPECT_EQ(RegEnumValueA(key, 0, name, &length, nullptr, &type, buffer, &size), ERROR_MORE_DATA);
+        EXPECT_EQ(std::string(name), "Huge");
+        EXPECT_EQ(size, kHuge);
+        EXPECT_LT(sqlite3_memory_highwater(0) - base, 1 << 20);
+
+        RegCloseKey(key);
+        THive::Release();
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Big", 0, KEY_READ, &key), ERROR_SUCCESS);
+    }
+    RegCloseKey(key);
 }
 
 TEST_F(RegistryFixture, HandlesPathsAndAccessAreChecked)
