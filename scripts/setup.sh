@@ -8,16 +8,19 @@ NUV_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev
   libxcb-cursor-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libwayland-dev wayland-protocols
   libharfbuzz-dev libfribidi-dev
   libsqlite3-dev libpixman-1-dev zlib1g-dev
 )
 # ... to make the Debian package (dpkg-shlibdeps, and file for CPack).
 NUV_PACKAGE_PACKAGES=(dpkg-dev file)
 # ... and to run every test: clang for the fuzz targets, test and benchmark
-# libraries, the real-window tools, the validators of the installed files.
+# libraries, the real-window tools (the Wayland compositors and what drives
+# them too), the validators of the installed files.
 NUV_TEST_PACKAGES=(
   clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   xkb-data xvfb openbox xdotool imagemagick x11-utils sqlite3 sox libx11-dev libxdamage-dev libxtst-dev
+  sway swaybg weston grim wtype jq iproute2
   desktop-file-utils appstream lintian man-db util-linux
 )
 

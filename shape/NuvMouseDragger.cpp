@@ -1,6 +1,8 @@
 #include "shape/NuvMouseDragger.h"
 
+#include "platform/forms/WinControl.h"
 #include "platform/system/Cursor.h"
+#include "platform/system/WindowMove.h"
 
 namespace nuv {
 
@@ -62,12 +64,15 @@ void TNuvMouseDragger::DraggedMouseDown(TObject* Sender, TMouseButton Button, TS
         return;
     FOffsetY = cursor.Y - owner->Top();
     FDragging = true;
+    // Where the desktop moves windows itself (Wayland), it is asked to:
+    // the owner is then never moved here.
+    FDesktopMoves = BeginSystemMove(dynamic_cast<TWinControl*>(owner)) != FALSE;
     FOnMouseDown(Sender, Button, Shift, X, Y);
 }
 
 void TNuvMouseDragger::DraggedMouseMove(TObject* Sender, TShiftState Shift, int X, int Y)
 {
-    if (FDragging)
+    if (FDragging && !FDesktopMoves)
         MoveOwner();
     FOnMouseMove(Sender, Shift, X, Y);
 }
@@ -75,6 +80,7 @@ void TNuvMouseDragger::DraggedMouseMove(TObject* Sender, TShiftState Shift, int 
 void TNuvMouseDragger::DraggedMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     FDragging = false;
+    FDesktopMoves = false;
     FOnMouseUp(Sender, Button, Shift, X, Y);
 }
 

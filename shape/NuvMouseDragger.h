@@ -2,6 +2,9 @@
 // TNuvMouseDragger: moves its owner, a top-level window, while a mouse button
 // is held on the dragged control. It takes over that control's mouse-down,
 // mouse-move and mouse-up events and offers the same three events itself.
+// Where the desktop lets no program place its windows (Wayland), the press
+// asks the desktop to move the owner instead (BeginSystemMove); the events
+// and Dragging are as they are elsewhere.
 #include "platform/forms/Control.h"
 
 namespace nuv {
@@ -40,6 +43,7 @@ private:
 
     TControl* FDraggedControl = nullptr;
     bool FDragging = false;
+    bool FDesktopMoves = false;  // the desktop moves the owner in this drag
     int FOffsetX = 0;
     int FOffsetY = 0;
     TMouseEvent FOnMouseDown;

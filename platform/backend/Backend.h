@@ -106,6 +106,15 @@ public:
     // hear no press outside it is not to stay open. A desktop that gives a
     // popup its grab with its role need not say.
     virtual bool HoldsPointer(TNativeWindow w) { return w != 0; }
+    // Makes w the hint (a tooltip) of owner, before w is first shown: where
+    // windows cannot place themselves it is placed relative to owner; it is
+    // never focused. owner may be 0.
+    virtual void SetHintOwner(TNativeWindow w, TNativeWindow owner) {}
+    // Asks the desktop to move w itself while the button just pressed on
+    // it is held (where it lets no program place its windows): true when
+    // it does, and the program then moves nothing. The release of that
+    // button comes when the move ends, or as it starts.
+    virtual bool BeginMove(TNativeWindow w) { return false; }
 
     // Waits up to timeoutMs (negative: without limit) for the next event.
     virtual bool NextEvent(TBackendEvent& event, int timeoutMs) = 0;

@@ -433,6 +433,8 @@ void TApplication::ActivateHint(TPoint at, const std::string& text)
     }
     if (!FHint)
         FHint = std::make_unique<THintWindow>(nullptr);
+    TForm* over = FHintControl ? FHintControl->ParentForm() : nullptr;
+    FHint->SetOwnerWindow(over ? over->NativeWindow() : 0);
     FHint->ActivateHint(at, text);
 }
 

@@ -78,6 +78,12 @@ void THintWindow::ActivateHint(TPoint at, const std::string& text)
     Show();
 }
 
+void THintWindow::NativeWindowCreated()
+{
+    if (Application)
+        Application->Backend()->SetHintOwner(NativeWindow(), FOwnerWindow);
+}
+
 void THintWindow::Paint()
 {
     TCanvas* c = Canvas();

@@ -13,12 +13,17 @@ public:
     // wider than the screen.
     const std::string& Text() const { return FText; }
     static std::string FitText(TCanvas* canvas, const std::string& text, int width);
+    // The window the hint shows over, told before it is shown: where
+    // windows cannot place themselves, the hint is placed relative to it.
+    void SetOwnerWindow(TNativeWindow owner) { FOwnerWindow = owner; }
 
 protected:
     void Paint() override;
+    void NativeWindowCreated() override;
 
 private:
     std::string FText;
+    TNativeWindow FOwnerWindow = 0;
 };
 
 }  // namespace nuv

@@ -3,8 +3,9 @@
 # checked by lintian (errors fail, warnings are listed), extracted with
 # dpkg-deb -x and started through its launcher from the home folder by an
 # unprivileged user (nobody, through setpriv, when run as root). The window
-# shows, sounds play from the read-only storage file, a new best score and
-# its holder land in the user's store, and nothing else is written.
+# shows, of the class its menu entry names, sounds play from the read-only
+# storage file, a new best score and its holder land in the user's store,
+# and nothing else is written.
 set -euo pipefail
 : "${NUV_BUILD_DIR:?the build folder}" "${DISPLAY:?an X display}"
 shots="$NUV_BUILD_DIR/e2e-shots"
@@ -40,10 +41,14 @@ home="$work/home"
 mkdir -p "$home" "$work/audio"
 chown "$user" "$home" "$work/audio"
 # A player's session: a home of their own, the test's X display, and SDL's
-# disk driver for a sound card, so that what plays can be looked at.
+# disk driver for a sound card, so that what plays can be looked at. A
+# session names its bus: with no address, SDL's ask for one makes libdbus
+# autolaunch a bus (where dbus-x11 is installed), which writes
+# ~/.dbus/session-bus/, D-Bus's file, not the game's; an address of a kind
+# libdbus does not know ("disabled:") is refused at once.
 player() {
   (cd "$home" && as_user env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" SDL_AUDIODRIVER=disk \
-    SDL_DISKAUDIOFILE="$work/audio/out.raw" "$@")
+    SDL_DISKAUDIOFILE="$work/audio/out.raw" DBUS_SESSION_BUS_ADDRESS=disabled: "$@")
 }
 key='HKLM\SoftWare\NuvBrikko'
 player "$root/usr/games/nuvreg" write "$key" Scores dword -1
@@ -51,23 +56,30 @@ player "$root/usr/games/nuvreg" write "$key" Scores dword -1
 player "$root/usr/games/nuvbrikko" 2>"$shots/package.stderr" &
 pid=$!
 wid=$(find_window '^NuvBrikko$')
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool key F5 Left Left
-sleep 0.4
-import -window "$wid" "$shots/package-game.png"
-xdotool key space
-sleep 0.6
-
-# Esc ends the game: 0 beats the seeded -1, so the name is asked first.
+# X11 desktops find the menu entry's name and icon by the window's class.
+class=$(xprop -id "$wid" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/nuvbrikko.desktop")
+[ -n "$class" ] && [ "$class" = "$wm_class" ] || fail "WM_CLASS '$class', the menu entry's StartupWMClass '$wm_class'"
+focus_window "$wid"
+await_drawn "$wid"
+import -window "$wid" "$work/empty.png"
+xdotool key F5 Left Left space
+# The figure lands and sounds; then Esc ends the game: 0 beats the seeded
+# -1, so the name is asked first. Signed 16-bit silence is zero bytes.
+sounded() { [ "$(tr -d '\000' <"$work/audio/out.raw" 2>/dev/null | wc -c)" -gt "$1" ]; }
+await_boxes "$wid" "$work/empty.png" package-game 'bottom >= 300' || fail "the figure did not land"
+await "$patience" sounded 1000 || fail "the landing did not sound"
 xdotool key Escape
 name=$(find_window '^High score$')
-sleep 0.3
+await_centred "$name"
 eval "$(xdotool getwindowgeometry --shell "$name")"
 xdotool mousemove $((X + 4 + 190)) $((Y + 23 + 118)) click 1
 xdotool type --delay 20 'Ann Lee'
 xdotool mousemove $((X + 4 + 190)) $((Y + 23 + 171)) click 1
-scores=$(find_window '^High Score$')
-sleep 0.3
+# The names differ in case only, which xdotool's search does not tell.
+scores=$(find_window '^High Score$' "$name")
+await_hidden "$name"
+await_centred "$scores"
 import -window root "$shots/package-high-score.png"
 eval "$(xdotool getwindowgeometry --shell "$scores")"
 xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177)) click 1
@@ -76,7 +88,7 @@ await_exit 30 "after the high-score window closed"
 
 [ "$(player "$root/usr/games/nuvreg" read "$key" Scores)" = 0 ] || fail "best score not stored"
 [ "$(player "$root/usr/games/nuvreg" read "$key" PlayerName)" = "Ann Lee" ] || fail "player's name not stored"
-# Signed 16-bit silence is zero bytes: the landing and best-score sounds are not.
+# The landing and best-score sounds.
 loud=$(tr -d '\000' <"$work/audio/out.raw" | wc -c)
 [ "$loud" -gt 10000 ] || fail "the sounds did not play ($loud non-zero bytes)"
 ! grep -q NUVBRK.dat "$shots/package.stderr" || fail "storage file: $(cat "$shots/package.stderr")"

@@ -1,25 +1,19 @@
 #pragma once
-// TXKeyboard: key events to virtual keys and typed text through
-// xkbcommon, with the keymap and its state read from the server and kept
-// current as the server reports changes (another layout, a modifier
-// locked). Compose sequences (dead keys, the Compose key) load the
-// locale's compose table on their first use.
+// TXKeyboard: the X server's side of the keyboard: the keymap and its
+// state read from the server (xkbcommon-x11) and kept current as it
+// reports changes (another layout, a modifier locked). Keys become virtual
+// keys and text, compose sequences included, in the keyboard unit both
+// desktops share (platform/backend/xkb/).
 #include <xcb/xcb.h>
 
-#include <string>
-
-struct xkb_context;
-struct xkb_keymap;
-struct xkb_state;
-struct xkb_compose_table;
-struct xkb_compose_state;
+#include "platform/backend/xkb/XkbKeyboard.h"
 
 namespace nuv {
 
 class TXKeyboard {
 public:
     explicit TXKeyboard(xcb_connection_t* c) : FC(c) {}
-    ~TXKeyboard();
+    ~TXKeyboard() = default;
     TXKeyboard(const TXKeyboard&) = delete;
     TXKeyboard& operator=(const TXKeyboard&) = delete;
 
@@ -29,27 +23,18 @@ public:
     // True for the keyboard extension's events, which it then takes in.
     bool Handle(const xcb_generic_event_t& event);
 
-    struct TKey {
-        int VirtualKey = 0;
-        std::string Text;  // UTF-8; empty when the key types nothing
-    };
+    using TKey = TXkbKeyboard::TKey;
     TKey Press(xcb_keycode_t code);
     TKey Release(xcb_keycode_t code);
 
 private:
     void LoadKeymap();
-    std::string Compose(uint32_t keysym, xcb_keycode_t code);
 
     xcb_connection_t* FC;
     bool FStarted = false;
     uint8_t FEventBase = 0;
     int32_t FDevice = -1;
-    xkb_context* FContext = nullptr;
-    xkb_keymap* FKeymap = nullptr;
-    xkb_state* FState = nullptr;
-    xkb_compose_table* FComposeTable = nullptr;
-    xkb_compose_state* FCompose = nullptr;
-    bool FComposeTried = false;
+    TXkbKeyboard FKeys;
 };
 
 }  // namespace nuv

@@ -1,0 +1,122 @@
+// Start, the screen, the scale of windows, sound and game controllers.
+#include "platform/backend/wayland/WaylandBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/wayland/WaylandConnection.h"
+#include "platform/backend/wayland/WaylandCursors.h"
+#include "platform/backend/wayland/WaylandKeyboard.h"
+#include "platform/backend/wayland/WaylandOutputs.h"
+#include "platform/backend/wayland/WaylandPresent.h"
+#include "platform/rtl/Clock.h"
+
+namespace nuv {
+namespace {
+
+// The screen the forms place windows on. A Wayland window never learns
+// where it is on the outputs, so the forms' screen is a virtual one, large
+// enough that nothing they place in it (a menu at the pointer, a hint) is
+// ever clamped or flipped there: the compositor keeps popups on the output
+// (their positioners slide and flip them), and places toplevels itself.
+constexpr TPoint kVirtualScreen{16384, 16384};
+
+}  // namespace
+
+TWaylandBackend::TWaylandBackend()
+{
+    FWl = std::make_unique<TWlConnection>();
+    FWait = std::make_unique<TEventWait>();
+    FCursors = std::make_unique<TWlCursors>(*FWl);
+    FKeyboard = std::make_unique<TWlKeyboard>(
+        [this](wl_surface* surface) {
+            TWindow* win = OfSurface(surface);
+            return win ? win->Id : TNativeWindow{0};
+        },
+        [this](TBackendEvent e) { Push(std::move(e)); }, [this](uint32_t serial) { FInputSerial = serial; });
+    FAudio = std::make_unique<TSdlAudio>([this] { Wake(); });
+    FPads = std::make_unique<TSdlPads>([this](const TBackendEvent& e) { Push(e); });
+    FWl->Outputs().SetOnChanged([this](wl_output* gone) { OutputsChanged(gone); });
+    StartSeat();
+    // The outputs' scales and the seat's devices, before the first window.
+    FWl->Roundtrip();
+
+    // The one wait: the compositor's connection, the key-repeat timer, the
+    // game controllers, and the sound device's closing time.
+    FWait->Add({"Wayland compositor",
+                [this](std::vector<pollfd>& fds) {
+                    fds.push_back({FWl->Fd(), static_cast<short>(POLLIN | (FWl->WantsWrite() ? POLLOUT : 0)), 0});
+                },
+                nullptr, nullptr});
+    FWait->Add("key repeat", FKeyboard->RepeatFd(), [this] { FKeyboard->RepeatDue(); });
+    FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FPads->AddFds(fds); },
+                [this](const pollfd* fds, size_t n) { FPads->Ready(fds, n); },
+                [this](int timeoutMs) { return FPads->ClampWait(timeoutMs, GetTickCount64()); }});
+    FWait->Add({"sound", nullptr, nullptr, [this](int timeoutMs) { return FAudio->ClampWait(timeoutMs); }});
+}
+
+TWaylandBackend::~TWaylandBackend()
+{
+    FPads.reset();
+    FAudio.reset();
+    FWindows.clear();
+    FCursors.reset();
+    FKeyboard.reset();
+    StopSeat();
+    FWl.reset();
+}
+
+// The keymap comes with the keyboard, before the first key; the game
+// controllers are looked for once the first frame is out.
+void TWaylandBackend::WaitUntilReady()
+{
+    Realize();
+    FWl->Flush();
+    FPads->Watch();
+}
+
+bool TWaylandBackend::StartGameControllers() { return FPads->Start(); }
+
+int TWaylandBackend::ExitStatus() const { return FExitStatus; }
+
+int64_t TWaylandBackend::Now() const { return GetTickCount64(); }
+
+TAudioOutput* TWaylandBackend::Audio() { return FAudio.get(); }
+
+TPoint TWaylandBackend::ScreenSize() { return kVirtualScreen; }
+
+// The fractional scale where the compositor tells one (drawn at the next
+// whole scale, brought down by the viewport), else the largest scale of
+// the outputs the surface is on; before it is on any, the largest of all.
+int TWaylandBackend::ScaleOf(const TWindow& win) const
+{
+    if (win.Viewport && win.Preferred120 > 0)
+        return std::clamp((win.Preferred120 + 119) / 120, 1, 3);
+    int scale = 0;
+    for (wl_output* output : win.Outputs)
+        scale = std::max(scale, FWl->Outputs().Scale(output));
+    return std::clamp(scale > 0 ? scale : FWl->Outputs().LargestScale(), 1, 3);
+}
+
+void TWaylandBackend::ScaleChanged(TWindow& win)
+{
+    const int scale = ScaleOf(win);
+    if (!win.Presenter || scale == win.Presenter->Scale())
+        return;
+    win.Presenter->SetScale(scale);
+    if (FPointerWindow == win.Id)
+        ShowCursor();
+}
+
+void TWaylandBackend::OutputsChanged(wl_output* gone)
+{
+    for (auto& [id, win] : FWindows) {
+        if (gone)
+            win->Outputs.erase(gone);
+        ScaleChanged(*win);
+    }
+}
+
+}  // namespace nuv
