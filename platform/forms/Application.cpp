@@ -105,6 +105,8 @@ void TApplication::FlushForms()
 void TApplication::HandleMessage()
 {
     CloseGoneForms();
+    if (FTerminated)
+        return;  // a gone main window has closed: no wait for another event
     FlushForms();
     if (FGiveBackHeap) {
         FGiveBackHeap = false;

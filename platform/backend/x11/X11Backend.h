@@ -7,6 +7,7 @@
 // files follow the connection's concerns: X11Backend.cpp (start, screen,
 // audio), X11Window.cpp (windows and what the window manager is told of
 // them), X11Outline.cpp, X11Input.cpp (events, pointer, the loop's wait).
+#include <bitset>
 #include <deque>
 #include <map>
 #include <memory>
@@ -100,6 +101,8 @@ private:
     std::map<TNativeWindow, TWindow> FWindows;
     std::deque<TBackendEvent> FPending;  // translated, not handed out yet
     TNativeWindow FPressed = 0;          // where the last button went down
+    std::bitset<256> FKeysDown;          // key codes pressed and not yet released here
+    TNativeWindow FFocusIn = 0;          // the window the focus last came to
     TNativeWindow FGrab = 0;             // the popup holding the pointer
     TPoint FRootSize;                    // native
     uint8_t FShmCompletion = 0;

@@ -67,6 +67,7 @@ void TX11Backend::Translate(const void* xcbEvent)
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(e);
         if (!Find(key->event))
             return;
+        FKeysDown.set(key->detail, type == XCB_KEY_PRESS);
         TXKeyboard::TKey k = type == XCB_KEY_PRESS ? FKeyboard->Press(key->detail) : FKeyboard->Release(key->detail);
         out.Window = key->event;
         out.Shift = ShiftState(key->state);
@@ -130,7 +131,28 @@ void TX11Backend::Translate(const void* xcbEvent)
         out.Kind = beFocus;
         out.Window = focus->event;
         out.Focused = type == XCB_FOCUS_IN;
+        if (out.Focused)
+            FFocusIn = focus->event;
         Push(out);
+        return;
+    }
+    case XCB_KEYMAP_NOTIFY: {
+        // Right after the focus comes in: the keys down now. One let go
+        // while another program had the keyboard was never released here,
+        // and its release is told now, so that its next press is one.
+        const auto* keymap = reinterpret_cast<const xcb_keymap_notify_event_t*>(e);
+        for (unsigned code = 8; code < FKeysDown.size(); ++code) {
+            if (!FKeysDown.test(code) || (keymap->keys[code / 8 - 1] & (1u << (code % 8))))
+                continue;
+            FKeysDown.reset(code);
+            TXKeyboard::TKey k = FKeyboard->Release(static_cast<xcb_keycode_t>(code));
+            if (k.VirtualKey && FFocusIn) {
+                out.Kind = beKeyUp;
+                out.Window = FFocusIn;
+                out.Key = k.VirtualKey;
+                Push(out);
+            }
+        }
         return;
     }
     case XCB_CONFIGURE_NOTIFY: {
