@@ -178,8 +178,9 @@ weston_listening() {
 }
 
 xgrab() { DISPLAY=$xdisplay import -window root "$1"; }
+# The bottom corners: weston may draw its pointer at the top-left one.
 weston_shows_background() {
-  xgrab "$work/bg.png" 2>/dev/null && seen="corners $(pixel "$work/bg.png" 1 1) $(pixel "$work/bg.png" $((screen_w - 2)) $((screen_h - 2)))" &&
+  xgrab "$work/bg.png" 2>/dev/null && seen="corners $(pixel "$work/bg.png" 1 $((screen_h - 2))) $(pixel "$work/bg.png" $((screen_w - 2)) $((screen_h - 2)))" &&
     [ "${seen#corners }" = "$background $background" ]
 }
 
