@@ -25,8 +25,8 @@ count_repeats() {
   xev=$!
   window=$(find_window '^Repeat check$')
   focus_window "$window"
-  xdotool keydown x
-  hold_on_and_release x
+  hold_down x
+  hold_on_and_release
   xdotool key y
   await "$patience" grep -q 'keysym 0x79, y' "$log" || fail "xev reported no key"
   kill "$xev"
@@ -35,11 +35,25 @@ count_repeats() {
   await_no_window '^Repeat check$'
 }
 
-# Holds the key given down for a second more, then lets it go: its repeats
+# Presses the key given and holds it down, through the server as a
+# keyboard does; a key left held at the end is let go, since the display
+# would repeat it into the tests that follow.
+held=
+hold_down() {
+  held=$1
+  xdotool keydown "$1"
+}
+release_held() {
+  [ -z "$held" ] || xdotool keyup "$held" 2>/dev/null || true
+  held=
+}
+trap 'release_held; cleanup' EXIT
+
+# Holds the key held down for a second more, then lets it go: its repeats
 # go to the window with the focus meanwhile.
 hold_on_and_release() {
   sleep 1
-  xdotool keyup "$1"
+  release_held
 }
 
 # What became of the program, for a failure's message.
@@ -64,7 +78,7 @@ focused_or_gone() { has_focus "$1" || hidden "$1"; }
 
 # Takes a picture of the window given into the file given; fails when the
 # window is gone (import, given a window that is not there, waits for one
-# to be picked with the pointer).
+# to be picked with the pointer, and holds up the display meanwhile).
 snap() { ! hidden "$1" && timeout 10 import -window "$1" "$2" 2>/dev/null; }
 
 # Succeeds when the main window shows a new game (boxes on the board that
@@ -72,7 +86,7 @@ snap() { ! hidden "$1" && timeout 10 import -window "$1" "$2" 2>/dev/null; }
 new_game_or_gone() {
   hidden "$main" && return 0
   snap "$main" "$shots/held-$desktop-after-esc.png" || return 1
-  read -r right count bottom < <(boxes "$empty" "$shots/held-$desktop-after-esc.png")
+  read -r _ count _ < <(boxes "$empty" "$shots/held-$desktop-after-esc.png")
   ((count > 100))
 }
 
@@ -120,12 +134,12 @@ for name in $desktops; do
   xdotool key End Up Up Up Return
   settings=$(find_window '^Keys and settings$')
   await_focus "$settings"
-  xdotool keydown Escape
+  hold_down Escape
   await_hidden "$settings"
   # The repeats reach the main window once it has the focus again.
   await "$patience" focused_or_gone "$main" ||
     fail "$desktop: the main window never had the focus back after the settings window ($(program_state))"
-  hold_on_and_release Escape
+  hold_on_and_release
   # F5 comes after the repeats: a new game shows that they were taken and
   # the game still runs, in its main window, with no window of the
   # game-over flow above it.
@@ -147,7 +161,7 @@ for name in $desktops; do
   await_focus "$asked"
   # Typed over the name offered, which is selected.
   xdotool type --delay 20 'Ann Lee'
-  xdotool keydown Return
+  hold_down Return
   await_hidden "$asked"
   # The names differ in case only, which xdotool's search does not tell.
   scores=$(find_window '^High Score$' "$asked") ||
@@ -160,7 +174,7 @@ for name in $desktops; do
   await "$patience" drawn_or_gone "$shots/held-$desktop-high-score.png" ||
     fail "$desktop: the high-score window was never drawn"
   closed_under_enter
-  hold_on_and_release Return
+  hold_on_and_release
   # The pointer over its pad lights the pad once the program has taken
   # what came before it: the repeats and the release.
   xdotool mousemove $((X + 4 + 189)) $((Y + 23 + 177))

@@ -20,11 +20,22 @@ close_with_esc() {
   xdotool key Escape
 }
 
-# The flow's next window; fails with what the program is doing without it.
+# What became of the program, for a failure's message.
+program_state() {
+  local shown
+  if ended "$pid"; then
+    echo "the program ended"
+  else
+    shown=$(xdotool search --onlyvisible --pid "$pid" getwindowname %@ 2>/dev/null | paste -sd, -)
+    echo "still running, windows shown: ${shown:-none}"
+  fi
+}
+
+# The flow's next window; fails with what the program does without it.
 flow_window() {  # name pattern, what it is, window it is not
   local w
   w=$(find_window "$1" "${3:-}" 2>/dev/null) ||
-    fail "$desktop: no $2 window after the settings window closed over the destroyed main window ($(ended "$pid" && echo ended || echo "still running, windows: $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tr '\n' ' ')"))"
+    fail "$desktop: no $2 window after the settings window closed over the destroyed main window ($(program_state))"
   echo "$w"
 }
 
