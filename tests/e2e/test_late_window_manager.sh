@@ -8,24 +8,6 @@
 source "$(dirname "$0")/lib.sh"
 : "${DISPLAY:?an X display}"
 
-# Runs the command given every tenth of a second until it succeeds, for up
-# to 30 s; returns 1 when it never does.
-until_ok() {
-  local end=$((SECONDS + 30))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
-
-has_focus() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-
-# Waits for the window to have the focus, after asking for it when told to.
-await_focus_of() {
-  [ "${2:-}" = ask ] && { xdotool windowfocus "$1" 2>/dev/null || true; }
-  until_ok has_focus "$1" || fail "the window $1 never had the focus"
-}
-
 # Succeeds while a window of the program typed as a popup menu is shown.
 menu_shown() {
   local w
@@ -37,22 +19,22 @@ menu_shown() {
 
 start_program
 wid=$(find_window '^NuvBrikko$')
-await_focus_of "$wid"
+await_focus "$wid"
 use_desktop openbox
-await_focus_of "$wid" ask
+focus_window "$wid"
 # End, then Up three times, reaches "Keys and settings" whichever commands
 # are available.
 xdotool key Menu
-until_ok menu_shown || fail "the Menu key showed no menu"
+await "$patience" menu_shown || fail "the Menu key showed no menu"
 xdotool key End Up Up Up Return
 sw=$(find_window '^Keys and settings$')
-await_focus_of "$sw"
+await_focus "$sw"
 xdotool key Escape
 await_no_window '^Keys and settings$'
-await_focus_of "$wid" ask
+focus_window "$wid"
 xdotool key Escape
 hs=$(find_window '^High Score$')
-await_focus_of "$hs"
+await_focus "$hs"
 xdotool key Escape
 await_exit 300 "after Esc in the high-score window"
 errors="$shots/$(basename "$0" .sh).stderr"
