@@ -170,6 +170,12 @@ EOF
   # Its desktop's client draws the background, fonts and all: on a busy
   # machine that may take a while.
   await 300 "weston's background never showed" weston_shows_background
+  # Weston's X11 desktop takes the pointer's moves as steps from where it
+  # saw the pointer enter, and where it was mapped under the pointer it may
+  # not have seen that: its pointer then lags behind X's by a fixed step.
+  # Its pointer stops at the output's edges, so a move to one corner and then
+  # the other brings both to the same point.
+  xdo mousemove 0 0 mousemove $((screen_w - 1)) $((screen_h - 1))
 }
 
 weston_listening() {
@@ -186,6 +192,22 @@ weston_shows_background() {
 
 # xdotool on the private X server, whose pointer and keys weston passes on.
 xdo() { DISPLAY=$xdisplay xdotool "$@"; }
+
+# Clicks at (x, y) of weston's output once the bare window there (run with
+# --clicks, its reports in the given file) has seen the pointer arrive, so
+# that a click gone astray says where weston had the pointer.
+weston_click() {  # x y reports
+  xdo mousemove "$1" "$2"
+  await 50 "weston did not bring the pointer to ($1, $2)" pointer_reported "$@"
+  xdo click 1
+}
+pointer_reported() {  # x y reports
+  local last
+  last=$(grep '^pointer' "$3" | tail -1)
+  [ "$last" = "pointer $1 $2" ] && return 0
+  seen="the window saw it last at ${last#pointer }; X has it at $(xdo getmouselocation)"
+  return 1
+}
 
 # "x y width height" of the toplevel of the given process with the given
 # title, from weston's scene graph; nothing when it has none.

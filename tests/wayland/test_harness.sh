@@ -9,9 +9,9 @@
 source "$(dirname "$0")/lib.sh"
 colour=40a040
 
-# The bare window's reports, one a line ("press X Y BUTTON"); waits until
+# The bare window's presses, one a line ("press X Y BUTTON"); waits until
 # the given one is the last.
-reported() { seen="reported: $(tail -1 "$work/bare.txt" 2>/dev/null)"; [ "${seen#reported: }" = "$1" ]; }
+reported() { seen="reported: $(grep '^press' "$work/bare.txt" 2>/dev/null | tail -1)"; [ "${seen#reported: }" = "$1" ]; }
 placed() { seen="at $(weston_rect "$pid" bare)"; [ "${seen#at }" = "$1" ]; }
 shows() { xgrab "$work/w.png" && seen="pixel $(pixel "$work/w.png" 9 9)" && [ "${seen#pixel }" = "$1" ]; }
 
@@ -38,6 +38,6 @@ start_weston
 pid=$!
 await 100 "weston: the bare window is not at (0, 0) filling the output" placed "0 0 $screen_w $screen_h"
 await 50 "weston: the bare window does not show" shows "$colour"
-xdo mousemove 100 200 click 1
+weston_click 100 200 "$work/bare.txt"
 await 50 "weston: a click at (100, 200) did not reach it there" reported "press 100 200 272"
 echo "ok: sway floats a fixed-size toplevel and passes the virtual pointer's clicks; weston passes xdotool's"

@@ -19,7 +19,7 @@ check() {  # client x, client y, expected (below or window), what
   if [ "$got" = "$below" ]; then got=below; else got=window; fi
   [ "$got" = "$3" ] || fail "$4: client ($1, $2) shows the $got, expected the $3"
 }
-pressed() { seen="presses below: $(tr '\n' ';' <"$work/below.txt")"; [ "$(tail -1 "$work/below.txt")" = "$1" ]; }
+pressed() { seen="presses below: $(grep '^press' "$work/below.txt" | tr '\n' ';')"; [ "$(grep '^press' "$work/below.txt" | tail -1)" = "$1" ]; }
 below_shows() { xgrab "$work/w.png" && [ "$(pixel "$work/w.png" 9 9)" = "$below" ]; }
 game_rect() {
   local rect
@@ -56,7 +56,7 @@ check 470 300 below "right of the rounded rectangle"
 
 # Outside the outline the click goes to the window below, at that point.
 read -r sx sy < <(at 10 15)
-xdo mousemove "$sx" "$sy" click 1
+weston_click "$sx" "$sy" "$work/below.txt"
 await 50 "a click outside the outline did not reach the window below at ($sx, $sy)" pressed "press $sx $sy 272"
 
 kill "$below_pid" 2>/dev/null || true

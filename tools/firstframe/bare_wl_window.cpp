@@ -6,10 +6,12 @@
 // else. Options (after the size, if any):
 //   --scale N       a buffer N times the size, with buffer scale N
 //   --colour RRGGBB the fill (f0f0f0 by default)
-//   --clicks        a pointer too: each button press is printed as
-//                   "press X Y BUTTON" (surface coordinates, BUTTON as in
+//   --clicks        a pointer too: where it enters or moves to is printed
+//                   as "pointer X Y", each button press as "press X Y
+//                   BUTTON" (surface coordinates, BUTTON as in
 //                   linux/input-event-codes.h), so that a test can tell
-//                   what reached this window
+//                   what reached this window and click only once the
+//                   compositor has the pointer where it was sent
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -65,6 +67,8 @@ void PointerEnter(void* data, wl_pointer*, uint32_t, wl_surface*, wl_fixed_t x, 
     auto* bare = static_cast<TBare*>(data);
     bare->FX = wl_fixed_to_double(x);
     bare->FY = wl_fixed_to_double(y);
+    std::printf("pointer %d %d\n", static_cast<int>(bare->FX), static_cast<int>(bare->FY));
+    std::fflush(stdout);
 }
 void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
 void PointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) { PointerEnter(data, nullptr, 0, nullptr, x, y); }
