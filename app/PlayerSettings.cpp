@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ControllerButtons.h"
 #include "platform/rtl/KeyNames.h"
 #include "platform/system/Hive.h"
 #include "platform/system/Registry.h"
@@ -12,6 +13,7 @@
 namespace nuv {
 
 const char* const kSettingsKey = "\\SoftWare\\NuvBrikko\\Settings";
+const char* const kControllerSubkey = "Controller";
 
 namespace {
 
@@ -71,15 +73,39 @@ std::string Quoted(const std::string& text)
     return out + "\"";
 }
 
-// The keys a stored value names, or why it names none.
-struct TStoredKeys {
-    std::vector<int> Keys;
+// What a binding table's stored values name: keys, or controller buttons.
+struct TInputNames {
+    const char* Subkey;   // below the settings key; "" for the keys
+    const char* Noun;     // "key", "controller button"
+    const char* Plural;   // "keys", "buttons"
+    std::optional<int> (*FromName)(const std::string& name);
+    std::string (*Name)(int input);
+};
+
+std::optional<int> KeyOf(const std::string& name) { return KeyFromName(name); }
+std::optional<int> ButtonOf(const std::string& name)
+{
+    if (auto button = ButtonFromName(name))
+        return *button;
+    return std::nullopt;
+}
+std::string NameOfButton(int button) { return ButtonName(button); }
+
+const TInputNames kKeyNames = {"", "key", "keys", KeyOf, KeyName};
+const TInputNames kButtonNames = {kControllerSubkey, "controller button", "buttons", ButtonOf, NameOfButton};
+
+const TInputNames& NamesOf(const TBindings& bindings) { return bindings.Kind() == bkKeys ? kKeyNames : kButtonNames; }
+
+// The inputs a stored value names, or why it names none.
+struct TStoredInputs {
+    std::vector<int> Inputs;
     std::string Error;
 };
 
-TStoredKeys ParseKeys(const std::string& text)
+TStoredInputs ParseInputs(const std::string& text, const TBindings& bindings)
 {
-    TStoredKeys out;
+    const TInputNames& names = NamesOf(bindings);
+    TStoredInputs out;
     // Split by hand: a string stream would bring the whole of iostreams and
     // locales into a program that links its C++ library statically.
     const auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
@@ -93,21 +119,30 @@ TStoredKeys ParseKeys(const std::string& text)
             ++end;
         const std::string word = text.substr(at, end - at);
         at = end;
-        std::optional<int> key = KeyFromName(word);
-        if (!key)
-            return {{}, Quoted(word) + " is no key's name"};
-        if (!TKeyBindings::Bindable(*key))
+        std::optional<int> input = names.FromName(word);
+        if (!input)
+            return {{}, Quoted(word) + " is no " + names.Noun + "'s name"};
+        if (!bindings.Bindable(*input))
             return {{}, Quoted(word) + " cannot be chosen"};
-        for (int seen : out.Keys)
-            if (seen == *key)
+        for (int seen : out.Inputs)
+            if (seen == *input)
                 return {{}, Quoted(word) + " is named twice"};
-        out.Keys.push_back(*key);
+        out.Inputs.push_back(*input);
     }
-    if (out.Keys.size() > kKeysPerCommand)
-        return {{}, "it names more than " + std::to_string(kKeysPerCommand) + " keys"};
+    if (out.Inputs.size() > kBindingsPerCommand)
+        return {{}, "it names more than " + std::to_string(kBindingsPerCommand) + " " + names.Plural};
     return out;
 }
 
+// The value a command's inputs are stored as: their names, a space between.
+std::string StoredText(const TBindings& bindings, TGameCommand command)
+{
+    std::string text;
+    for (int i = 0; i < kBindingsPerCommand; ++i)
+        if (int input = bindings.Input(command, i))
+            text += (text.empty() ? "" : " ") + NamesOf(bindings).Name(input);
+    return text;
+}
 
 // A stored value as one query brings it: its type and bytes. Settings are
 // short; a longer value is as unusable as a wrong one.
@@ -152,6 +187,53 @@ void ReadOption(HKEY key, const char* name, bool& value, const std::function<voi
     value = number == 1;
 }
 
+// Reads a binding table's values from key. The commands stored well are
+// bound first, so that a command that falls back to its defaults does not
+// take an input the player gave to another.
+void ReadBindings(HKEY key, TBindings& bindings, const std::function<void(const std::string&)>& report)
+{
+    const TInputNames& names = NamesOf(bindings);
+    const std::string prefix = std::string("the setting ") + (*names.Subkey ? names.Subkey + std::string("\\") : "");
+    bool fromStore[kBindableCommandCount] = {};
+    const TBindings defaults(bindings.Kind());
+    bindings.ClearAll();
+    for (int c = 0; c < kBindableCommandCount; ++c) {
+        const auto command = static_cast<TGameCommand>(c);
+        const char* name = GameCommandInfo(command).Name;
+        std::optional<TStoredValue> value = ReadValue(key, name);
+        if (!value)
+            continue;
+        if (value->Type != REG_SZ || value->TooLong) {
+            report(prefix + name + (value->TooLong ? " is too long" : " is not text") + "; its default " +
+                   names.Plural + " are used");
+            continue;
+        }
+        // Text up to its terminator, as a string read gives it.
+        const std::string text = value->Bytes.substr(0, value->Bytes.find('\0'));
+        TStoredInputs stored = ParseInputs(text, bindings);
+        for (int input : stored.Inputs)
+            if (stored.Error.empty() && bindings.SlotOf(input))
+                stored.Error = Quoted(names.Name(input)) + " is another command's " + names.Noun;
+        if (!stored.Error.empty()) {
+            report(prefix + name + " " + Quoted(text) + " cannot be used: " + stored.Error + "; its default " +
+                   names.Plural + " are used");
+            continue;
+        }
+        for (size_t i = 0; i < stored.Inputs.size(); ++i)
+            bindings.Bind({command, static_cast<int>(i)}, stored.Inputs[i]);
+        fromStore[c] = true;
+    }
+    for (int c = 0; c < kBindableCommandCount; ++c) {
+        if (fromStore[c])
+            continue;
+        const auto command = static_cast<TGameCommand>(c);
+        int index = 0;
+        for (int i = 0; i < kBindingsPerCommand; ++i)
+            if (int input = defaults.Input(command, i); input && !bindings.SlotOf(input))
+                bindings.Bind({command, index++}, input);
+    }
+}
+
 }  // namespace
 
 TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>& report)
@@ -166,48 +248,11 @@ TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>
     HKEY store = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey + 1, 0, KEY_READ, &store) != ERROR_SUCCESS)
         return settings;
-    // The commands stored well are bound first, so that a command that
-    // falls back to its defaults does not take a key the player gave
-    // to another.
-    bool fromStore[kGameCommandCount] = {};
-    TKeyBindings& keys = settings.Keys;
-    for (int c = 0; c < kGameCommandCount; ++c)
-        for (int i = 0; i < kKeysPerCommand; ++i)
-            keys.Clear({static_cast<TGameCommand>(c), i});
-    for (int c = 0; c < kGameCommandCount; ++c) {
-        const auto command = static_cast<TGameCommand>(c);
-        const char* name = GameCommandInfo(command).Name;
-        std::optional<TStoredValue> value = ReadValue(store, name);
-        if (!value)
-            continue;
-        if (value->Type != REG_SZ || value->TooLong) {
-            report(std::string("the setting ") + name + (value->TooLong ? " is too long" : " is not text") +
-                   "; its default keys are used");
-            continue;
-        }
-        // Text up to its terminator, as a string read gives it.
-        const std::string text = value->Bytes.substr(0, value->Bytes.find('\0'));
-        TStoredKeys stored = ParseKeys(text);
-        for (int key : stored.Keys)
-            if (stored.Error.empty() && keys.SlotOf(key))
-                stored.Error = Quoted(KeyName(key)) + " is another command's key";
-        if (!stored.Error.empty()) {
-            report(std::string("the setting ") + name + " " + Quoted(text) + " cannot be used: " +
-                   stored.Error + "; its default keys are used");
-            continue;
-        }
-        for (size_t i = 0; i < stored.Keys.size(); ++i)
-            keys.Bind({command, static_cast<int>(i)}, stored.Keys[i]);
-        fromStore[c] = true;
-    }
-    for (int c = 0; c < kGameCommandCount; ++c) {
-        if (fromStore[c])
-            continue;
-        const auto command = static_cast<TGameCommand>(c);
-        int index = 0;
-        for (int key : GameCommandInfo(command).Defaults)
-            if (key && !keys.SlotOf(key))
-                keys.Bind({command, index++}, key);
+    ReadBindings(store, settings.Keys, report);
+    HKEY controller = nullptr;
+    if (RegOpenKeyExA(store, kControllerSubkey, 0, KEY_READ, &controller) == ERROR_SUCCESS) {
+        ReadBindings(controller, settings.Buttons, report);
+        RegCloseKey(controller);
     }
     ReadOption(store, kSoundOn, settings.SoundOn, report);
     ReadOption(store, kPauseOnFocusLoss, settings.PauseOnFocusLoss, report);
@@ -215,8 +260,24 @@ TPlayerSettings LoadPlayerSettings(const std::function<void(const std::string&)>
     return settings;
 }
 
-bool SavePlayerSettings(const TPlayerSettings& settings)
+namespace {
+
+// The commands whose inputs differ, into reg's current key.
+void WriteChanged(TRegistry& reg, const TBindings& before, const TBindings& after)
 {
+    for (int c = 0; c < kBindableCommandCount; ++c) {
+        const auto command = static_cast<TGameCommand>(c);
+        if (StoredText(before, command) != StoredText(after, command))
+            reg.WriteString(GameCommandInfo(command).Name, StoredText(after, command));
+    }
+}
+
+}  // namespace
+
+bool SavePlayerSettings(const TPlayerSettings& before, const TPlayerSettings& after)
+{
+    if (before == after)
+        return true;
     if (RegBeginUpdate() != ERROR_SUCCESS)
         return false;
     bool written = false;
@@ -224,17 +285,14 @@ bool SavePlayerSettings(const TPlayerSettings& settings)
         TRegistry reg;
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
         if (reg.OpenKey(kSettingsKey, true)) {
-            for (int c = 0; c < kGameCommandCount; ++c) {
-                const auto command = static_cast<TGameCommand>(c);
-                std::string names;
-                for (int i = 0; i < kKeysPerCommand; ++i)
-                    if (int key = settings.Keys.Key(command, i))
-                        names += (names.empty() ? "" : " ") + KeyName(key);
-                reg.WriteString(GameCommandInfo(command).Name, names);
-            }
-            reg.WriteInteger(kSoundOn, settings.SoundOn ? 1 : 0);
-            reg.WriteInteger(kPauseOnFocusLoss, settings.PauseOnFocusLoss ? 1 : 0);
-            written = true;
+            WriteChanged(reg, before.Keys, after.Keys);
+            if (before.SoundOn != after.SoundOn)
+                reg.WriteInteger(kSoundOn, after.SoundOn ? 1 : 0);
+            if (before.PauseOnFocusLoss != after.PauseOnFocusLoss)
+                reg.WriteInteger(kPauseOnFocusLoss, after.PauseOnFocusLoss ? 1 : 0);
+            written = before.Buttons == after.Buttons || reg.OpenKey(kControllerSubkey, true);
+            if (written)
+                WriteChanged(reg, before.Buttons, after.Buttons);
         }
     } catch (const ERegistryException&) {
         written = false;

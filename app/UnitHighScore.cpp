@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ControllerButtons.h"
 #include "app/SkinDesign.h"
 #include "app/UnitMain.h"
 #include "assets/Assets.h"
@@ -34,6 +35,7 @@ void TFHighScore::CreateDesign()
     SetOnShow(TNotifyEvent(this, &TFHighScore::FormShow));
     SetKeyPreview(true);
     SetOnKeyDown(TKeyEvent(this, &TFHighScore::FormKeyDown));
+    SetOnController(TControllerEvent(this, &TFHighScore::FormController));
 
     NuvHoleName = NewHole(this, "NuvHoleName", this, Bounds(52, 37, 276, 173), skEllipse);
     CutFormOutline(NuvHoleName, this, cmAnd);
@@ -65,7 +67,7 @@ void TFHighScore::CreateDesign()
     NuvRegValueName->SetValueName("PlayerName");
     NuvRegValueName->OnSetDataError = [] {
         if (FNUVBRK)
-            FNUVBRK->StoreFailed();
+            FNUVBRK->StoreReport().Failed();
     };
 
     NuvMouseDragger1 = new TNuvMouseDragger(this);
@@ -118,8 +120,14 @@ void TFHighScore::NuvImageButtonOkClick(TObject*)
     // Refused when the best is no longer this game's: the high-score window
     // that follows shows its real holder.
     if (FNUVBRK)
-        FNUVBRK->StoreHolder(EditName->Text());
+        FNUVBRK->BestScore().StoreHolder(EditName->Text());
     Close();
+}
+
+void TFHighScore::FormController(TObject* Sender, const TBackendEvent& e)
+{
+    if (IsAcceptPress(e))
+        NuvImageButtonOkClick(Sender);
 }
 
 }  // namespace nuv

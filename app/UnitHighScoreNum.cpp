@@ -1,5 +1,6 @@
 #include "app/UnitHighScoreNum.h"
 
+#include "app/ControllerButtons.h"
 #include "app/SkinDesign.h"
 #include "app/UnitHighScore.h"
 #include "app/UnitMain.h"
@@ -33,6 +34,7 @@ void TFHighScoreNum::CreateDesign()
     SetOnShow(TNotifyEvent(this, &TFHighScoreNum::FormShow));
     SetKeyPreview(true);
     SetOnKeyDown(TKeyEvent(this, &TFHighScoreNum::FormKeyDown));
+    SetOnController(TControllerEvent(this, &TFHighScoreNum::FormController));
 
     NuvHoleNum = NewHole(this, "NuvHoleNum", this, Bounds(52, 44, 277, 176), skEllipse);
     CutFormOutline(NuvHoleNum, this, cmAnd);
@@ -82,7 +84,7 @@ void TFHighScoreNum::FormShow(TObject*)
     if (FHighScore)
         LabelName->SetCaption(VarToStr(FHighScore->NuvRegValueName->Reload()));
     if (FNUVBRK)
-        LabelScore->SetCaption(IntToStr(FNUVBRK->StoredBest()));
+        LabelScore->SetCaption(IntToStr(FNUVBRK->BestScore().Stored()));
 }
 
 // Enter (the keypad's too), Space and Esc close the window as its pad does.
@@ -95,5 +97,11 @@ void TFHighScoreNum::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState)
 }
 
 void TFHighScoreNum::NuvImageButtonCloseClick(TObject*) { Close(); }
+
+void TFHighScoreNum::FormController(TObject* Sender, const TBackendEvent& e)
+{
+    if (IsAcceptPress(e))
+        NuvImageButtonCloseClick(Sender);
+}
 
 }  // namespace nuv

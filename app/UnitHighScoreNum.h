@@ -22,6 +22,8 @@ public:
 
     void FormShow(TObject* Sender);
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    // A game controller's A or Start does what the window's pad does.
+    void FormController(TObject* Sender, const TBackendEvent& e);
     void NuvImageButtonCloseClick(TObject* Sender);
 
 private:

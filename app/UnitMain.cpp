@@ -9,16 +9,15 @@
 #include "assets/Assets.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/FileUtils.h"
+#include "platform/classes/Timer.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/VirtualKeys.h"
-#include "platform/system/Hive.h"
 #include "platform/system/Shell.h"
 
 namespace nuv {
 
 TFNUVBRK* FNUVBRK = nullptr;
-const char* const kHomePage = "https://nuvbrikko.example.org/";
 
 namespace {
 
@@ -37,8 +36,6 @@ TFNUVBRK::TFNUVBRK(TComponent* AOwner) : TForm(AOwner)
     SetLoading(true);
     CreateDesign();
     ResolveReferences();
-    CreatePadInput();
-    CreateMenu();
     FinishLoading();
     if (Application)
         Application->SetOnEndSession(TNotifyEvent(this, &TFNUVBRK::ApplicationEndSession));
@@ -67,6 +64,7 @@ void TFNUVBRK::CreateDesign()
     SetOnKeyDown(TKeyEvent(this, &TFNUVBRK::FormKeyDown));
     SetOnShow(TNotifyEvent(this, &TFNUVBRK::FormShow));
     SetOnDeactivate(TNotifyEvent(this, &TFNUVBRK::FormDeactivate));
+    SetOnController(TControllerEvent(this, &TFNUVBRK::FormController));
 
     // The window's outline: an ellipse, joined by a rounded block.
     NuvHoleCirc = NewHole(this, "NuvHoleCirc", this, Bounds(1, 2, 385, 416), skEllipse);
@@ -125,6 +123,7 @@ void TFNUVBRK::CreateDesign()
     LoadAssetImageList(alDigits, *ImageListNum);
 
     CreateServices();
+    CreateMenu();
 }
 
 // The skin panel over the whole window, with the two holes the board and
@@ -162,36 +161,25 @@ void TFNUVBRK::CreateSkin()
     CreateButtons();
 }
 
+// Each pad runs its command, whose hint it shows.
 void TFNUVBRK::CreateButtons()
 {
-    using THandler = void (TFNUVBRK::*)(TObject*);
     const struct {
         TNuvImageButton* TFNUVBRK::*field;
         const char* name;
         TRect place;
-        const char* hint;
-        THandler click;
+        TGameCommand command;
     } buttons[] = {
-        {&TFNUVBRK::NuvImageButtonNew, "NuvImageButtonNew", Bounds(301, 212, 33, 32), "New game",
-         &TFNUVBRK::NuvImageButtonNewClick},
-        {&TFNUVBRK::NuvImageButtonPause, "NuvImageButtonPause", Bounds(333, 212, 26, 32), "Pause game",
-         &TFNUVBRK::NuvImageButtonPauseClick},
-        {&TFNUVBRK::NuvImageButtonPlay, "NuvImageButtonPlay", Bounds(358, 212, 25, 32), "Continue game",
-         &TFNUVBRK::NuvImageButtonPlayClick},
-        {&TFNUVBRK::NuvImageButtonClose, "NuvImageButtonClose", Bounds(382, 212, 31, 32), "Exit game",
-         &TFNUVBRK::NuvImageButtonCloseClick},
-        {&TFNUVBRK::NuvImageButtonTurnLeft, "NuvImageButtonTurnLeft", Bounds(301, 244, 60, 58), "Turn left",
-         &TFNUVBRK::NuvImageButtonTurnLeftClick},
-        {&TFNUVBRK::NuvImageButtonTurnRight, "NuvImageButtonTurnRight", Bounds(360, 244, 59, 58), "Turn right",
-         &TFNUVBRK::NuvImageButtonTurnRightClick},
-        {&TFNUVBRK::NuvImageButtonLeft, "NuvImageButtonLeft", Bounds(301, 301, 60, 64), "Move left",
-         &TFNUVBRK::NuvImageButtonLeftClick},
-        {&TFNUVBRK::NuvImageButtonRight, "NuvImageButtonRight", Bounds(360, 301, 59, 64), "Move right",
-         &TFNUVBRK::NuvImageButtonRightClick},
-        {&TFNUVBRK::NuvImageButtonDown, "NuvImageButtonDown", Bounds(312, 364, 101, 38), "Drop",
-         &TFNUVBRK::NuvImageButtonDownClick},
-        {&TFNUVBRK::NuvImageButtonAbout, "NuvImageButtonAbout", Bounds(54, 312, 44, 26), kHomePage,
-         &TFNUVBRK::NuvImageButtonAboutClick},
+        {&TFNUVBRK::NuvImageButtonNew, "NuvImageButtonNew", Bounds(301, 212, 33, 32), gcNewGame},
+        {&TFNUVBRK::NuvImageButtonPause, "NuvImageButtonPause", Bounds(333, 212, 26, 32), gcPause},
+        {&TFNUVBRK::NuvImageButtonPlay, "NuvImageButtonPlay", Bounds(358, 212, 25, 32), gcContinue},
+        {&TFNUVBRK::NuvImageButtonClose, "NuvImageButtonClose", Bounds(382, 212, 31, 32), gcExit},
+        {&TFNUVBRK::NuvImageButtonTurnLeft, "NuvImageButtonTurnLeft", Bounds(301, 244, 60, 58), gcTurnLeft},
+        {&TFNUVBRK::NuvImageButtonTurnRight, "NuvImageButtonTurnRight", Bounds(360, 244, 59, 58), gcTurnRight},
+        {&TFNUVBRK::NuvImageButtonLeft, "NuvImageButtonLeft", Bounds(301, 301, 60, 64), gcMoveLeft},
+        {&TFNUVBRK::NuvImageButtonRight, "NuvImageButtonRight", Bounds(360, 301, 59, 64), gcMoveRight},
+        {&TFNUVBRK::NuvImageButtonDown, "NuvImageButtonDown", Bounds(312, 364, 101, 38), gcDrop},
+        {&TFNUVBRK::NuvImageButtonAbout, "NuvImageButtonAbout", Bounds(54, 312, 44, 26), gcAbout},
     };
     for (const auto& b : buttons) {
         auto* button = new TNuvImageButton(this);
@@ -200,10 +188,11 @@ void TFNUVBRK::CreateButtons()
         button->SetBounds(b.place.Left, b.place.Top, b.place.Width(), b.place.Height());
         button->SetButtonState(bskNone);
         button->SetCursor(crHandPoint);
-        button->SetHint(b.hint);
+        button->SetHint(GameCommandInfo(b.command).Hint);
         button->SetShowHint(true);
         button->SetParentShowHint(false);
-        button->SetOnClick(TNotifyEvent(this, b.click));
+        button->Tag = b.command;
+        button->SetOnClick(TNotifyEvent(this, &TFNUVBRK::CommandClick));
         this->*b.field = button;
     }
 }
@@ -231,7 +220,7 @@ void TFNUVBRK::CreateServices()
 
     NuvRegProvider = new TNuvRegProvider(this);
     NuvRegProvider->SetName("NuvRegProvider");
-    NuvRegProvider->OnOpenError = [this] { StoreFailed(slBestScore | slSettings); };
+    NuvRegProvider->OnOpenError = [this] { FStoreReport.Failed(TStoreReport::slBestScore | TStoreReport::slSettings); };
     NuvRegProvider->SetOpened(true);
     NuvRegProvider->SetKeyName("SoftWare\\NuvBrikko");
 
@@ -239,7 +228,16 @@ void TFNUVBRK::CreateServices()
     NuvRegValueScores->SetName("NuvRegValueScores");
     NuvRegValueScores->SetValueName("Scores");
     NuvRegValueScores->SetValueType(vtInteger);
-    NuvRegValueScores->OnSetDataError = [this] { StoreFailed(); };
+    NuvRegValueScores->OnSetDataError = [this] { FStoreReport.Failed(); };
+    FBest = std::make_unique<TBestScore>(
+        *NuvRegProvider, *NuvRegValueScores, [] { return FHighScore ? FHighScore->NuvRegValueName : nullptr; },
+        FStoreReport);
+
+    // A held controller button's command runs again while it is held.
+    FControllerRepeat = new TTimer(this);
+    FControllerRepeat->SetName("ControllerRepeat");
+    FControllerRepeat->SetEnabled(false);
+    FControllerRepeat->SetOnTimer(TNotifyEvent(this, &TFNUVBRK::ControllerRepeatTimer));
 }
 
 // References between components, set once every component exists.
@@ -327,20 +325,17 @@ void TFNUVBRK::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift)
         RunCommand(*command, Sender);
 }
 
+void TFNUVBRK::CommandClick(TObject* Sender)
+{
+    if (auto* component = dynamic_cast<TComponent*>(Sender))
+        RunCommand(static_cast<TGameCommand>(component->Tag), Sender);
+}
+
 void TFNUVBRK::RunCommand(TGameCommand Command, TObject* Sender)
 {
-    switch (Command) {
-    case gcNewGame: NuvImageButtonNewClick(Sender); break;
-    case gcPause: NuvImageButtonPauseClick(Sender); break;
-    case gcContinue: NuvImageButtonPlayClick(Sender); break;
-    case gcExit: NuvImageButtonCloseClick(Sender); break;
-    case gcTurnLeft: NuvImageButtonTurnLeftClick(Sender); break;
-    case gcTurnRight: NuvImageButtonTurnRightClick(Sender); break;
-    case gcMoveLeft: NuvImageButtonLeftClick(Sender); break;
-    case gcMoveRight: NuvImageButtonRightClick(Sender); break;
-    case gcDrop: NuvImageButtonDownClick(Sender); break;
-    case gcSound: MenuItemSoundClick(Sender); break;
-    }
+    const TGameCommandInfo& info = GameCommandInfo(Command);
+    if (!info.Enabled || (this->*info.Enabled)())
+        (this->*info.Run)(Sender);
 }
 
 // --- Commands -------------------------------------------------------------
@@ -349,12 +344,16 @@ void TFNUVBRK::NuvImageButtonNewClick(TObject*)
 {
     NuvBrikko->NewGame();
     FScore = 0;
-    FJudged = false;
+    FBest->NewGame();
     NuvImageLabelScore->SetCaption("0");
 }
 
 void TFNUVBRK::NuvImageButtonPauseClick(TObject*) { NuvBrikko->PauseGame(); }
 void TFNUVBRK::NuvImageButtonPlayClick(TObject*) { NuvBrikko->ContinueGame(); }
+void TFNUVBRK::PauseOrContinueClick(TObject* Sender)
+{
+    RunCommand(Playing() ? gcPause : gcContinue, Sender);
+}
 void TFNUVBRK::NuvImageButtonCloseClick(TObject*) { Close(); }
 void TFNUVBRK::NuvImageButtonTurnLeftClick(TObject*) { NuvBrikko->TurnLeft(); }
 void TFNUVBRK::NuvImageButtonTurnRightClick(TObject*) { NuvBrikko->TurnRight(); }
@@ -386,8 +385,7 @@ void TFNUVBRK::GameOver()
     if (FInGameOver)
         return;
     TTempChange inGameOver(FInGameOver, true);
-    FJudged = true;
-    if (StoreIfBetter()) {
+    if (FBest->Judge(FScore)) {
         PlaySound(NuvSoundBest);
         if (FHighScore)
             FHighScore->ShowModal();
@@ -399,99 +397,14 @@ void TFNUVBRK::GameOver()
         FHighScoreNum->ShowModal();
 }
 
-// The score replaces the stored best only when it beats the best stored at
-// this moment, read and compared in the transaction that writes: a best
-// another copy of the game stores meanwhile is never overwritten. With no
-// best stored yet the score goes in whatever it is, 0 included, so that the
-// hint always shows a number. A new best goes in with its holder cleared:
-// should the name never be given (window closed, program ended), the score
-// is credited to no one rather than to the previous holder.
-bool TFNUVBRK::StoreIfBetter()
-{
-    FStoredScore.reset();
-    bool better = false;
-    InOneUpdate([&] {
-        const bool first = !NuvRegValueScores->Stored();
-        better = StoredBest() < FScore;
-        if (!first && !better)
-            return false;
-        NuvRegValueScores->SetValueType(vtInteger);
-        NuvRegValueScores->SetData(Variant(FScore));
-        if (better && FHighScore) {
-            FHighScore->NuvRegValueName->SetValueType(vtString);
-            FHighScore->NuvRegValueName->SetData(Variant(std::string()));
-        }
-        if (better)
-            FStoredScore = FScore;
-        return true;
-    });
-    return better;
-}
-
-// Checked and written in one transaction, so that a best another copy
-// stores while the name is typed is never credited to this player.
-bool TFNUVBRK::StoreHolder(const std::string& Name)
-{
-    if (!FHighScore || !FStoredScore)
-        return false;
-    TNuvRegValue* holder = FHighScore->NuvRegValueName;
-    return InOneUpdate([&] {
-        if (VarToStr(NuvRegValueScores->Reload()) != IntToStr(*FStoredScore) || !VarToStr(holder->Reload()).empty())
-            return false;
-        holder->SetValueType(vtString);
-        holder->SetData(Variant(Name));
-        return true;
-    });
-}
-
-int32_t TFNUVBRK::StoredBest()
-{
-    int32_t best = 0;
-    if (!TryStrToInt(VarToStr(NuvRegValueScores->Reload()), best))
-        best = 0;
-    return best;
-}
-
-// Change reads and writes the store in one transaction, so that no other
-// copy writes between its reads and its writes; what it wrote is kept when
-// it returns true and none of its writes failed.
-bool TFNUVBRK::InOneUpdate(const std::function<bool()>& Change)
-{
-    bool update = NuvRegProvider->Opened() && RegBeginUpdate() == ERROR_SUCCESS;
-    int failures = FStoreFailures;
-    bool changed = Change();
-    if (update && RegEndUpdate(changed && FStoreFailures == failures) != ERROR_SUCCESS)
-        StoreFailed();
-    return changed;
-}
-
 // Ended from outside (a signal, the desktop gone) with no window left to ask
-// in: a score that beats the stored best is kept unnamed, as a name entry
-// cut short keeps it. A score the game-over flow has judged is left to it.
+// in. A score the game-over flow is judging is left to it.
 void TFNUVBRK::ApplicationEndSession(TObject*)
 {
-    if (!FInGameOver && !FJudged)
-        StoreIfBetter();
+    if (!FInGameOver)
+        FBest->EndSession(FScore);
 }
 
-void TFNUVBRK::StoreFailed(int Lost)
-{
-    ++FStoreFailures;
-    if ((FStoreLossesSaid & Lost) == Lost)
-        return;
-    FStoreLossesSaid |= Lost;
-    const char* what = Lost == slSettings    ? "the settings"
-                       : Lost == slBestScore ? "the best score"
-                                             : "the best score and the settings";
-    std::string path = THive::Path();
-    std::fprintf(stderr, "NUVBRK: the score store %s cannot be used: %s; %s will last only until the game ends\n",
-                 path.empty() ? "(no file)" : path.c_str(), THive::LastFailure().c_str(), what);
-}
-
-void TFNUVBRK::UpdateScoreHint()
-{
-    std::string name = FHighScore ? VarToStr(FHighScore->NuvRegValueName->Reload()) : std::string();
-    NuvImageLabelScore->SetHint("High score: " + name + " " + VarToStr(NuvRegValueScores->Reload()));
-}
+void TFNUVBRK::UpdateScoreHint() { NuvImageLabelScore->SetHint(FBest->Hint()); }
 
 }  // namespace nuv

@@ -1,7 +1,7 @@
 // The main window's part in the player's own settings: the skin's menu,
-// the key table the keys go through, the sound switch and the settings
-// window, and the store they are kept in.
+// the sound switch and the settings window, and the store they are kept in.
 #include <cstdio>
+#include <string>
 
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
@@ -31,33 +31,21 @@ void TFNUVBRK::CreateMenu()
     PopupMenuSkin->SetBorderColor(RGB(150, 60, 150));
     PopupMenuSkin->SetCornerRadius(10);
 
-    const struct {
-        TMenuItem* TFNUVBRK::*field;
-        const char* name;
-        const char* caption;
-        void (TFNUVBRK::*click)(TObject*);
-    } items[] = {
-        {&TFNUVBRK::MenuItemNew, "MenuItemNew", "New game", &TFNUVBRK::NuvImageButtonNewClick},
-        {&TFNUVBRK::MenuItemPause, "MenuItemPause", "Pause", &TFNUVBRK::NuvImageButtonPauseClick},
-        {&TFNUVBRK::MenuItemContinue, "MenuItemContinue", "Continue", &TFNUVBRK::NuvImageButtonPlayClick},
-        {nullptr, "MenuItemLine1", "-", nullptr},
-        {&TFNUVBRK::MenuItemSound, "MenuItemSound", "Sound", &TFNUVBRK::MenuItemSoundClick},
-        {&TFNUVBRK::MenuItemSettings, "MenuItemSettings", "Keys and settings\u2026",
-         &TFNUVBRK::MenuItemSettingsClick},
-        {&TFNUVBRK::MenuItemHighScore, "MenuItemHighScore", "High score\u2026", &TFNUVBRK::MenuItemHighScoreClick},
-        {&TFNUVBRK::MenuItemAbout, "MenuItemAbout", "About", &TFNUVBRK::NuvImageButtonAboutClick},
-        {nullptr, "MenuItemLine2", "-", nullptr},
-        {&TFNUVBRK::MenuItemExit, "MenuItemExit", "Exit", &TFNUVBRK::NuvImageButtonCloseClick},
-    };
-    for (const auto& i : items) {
+    // The menu's lines in order, kSeparator for a line between groups.
+    constexpr int kSeparator = kGameCommandCount;
+    const int lines[] = {gcNewGame, gcPause,     gcContinue, kSeparator, gcSound,
+                         gcSettings, gcHighScore, gcAbout,    kSeparator, gcExit};
+    for (int line : lines) {
         auto* item = new TMenuItem(this);
-        item->SetName(i.name);
-        item->SetCaption(i.caption);
-        if (i.click)
-            item->SetOnClick(TNotifyEvent(this, i.click));
+        if (line == kSeparator) {
+            item->SetCaption("-");
+        } else {
+            item->SetName(std::string("MenuItem") + GameCommandInfo(static_cast<TGameCommand>(line)).Name);
+            item->SetCaption(GameCommandInfo(static_cast<TGameCommand>(line)).Caption);
+            item->Tag = line;
+            item->SetOnClick(TNotifyEvent(this, &TFNUVBRK::CommandClick));
+        }
         PopupMenuSkin->Items()->Add(item);
-        if (i.field)
-            this->*i.field = item;
     }
     // The skin takes the right click; the window itself the Menu key.
     NuvImagePanelBrk->SetPopupMenu(PopupMenuSkin);
@@ -67,20 +55,20 @@ void TFNUVBRK::CreateMenu()
 // Each line shows the key that gives it now, and what can be done now.
 void TFNUVBRK::PopupMenuSkinPopup(TObject*)
 {
-    const struct {
-        TMenuItem* item;
-        TGameCommand command;
-    } keyed[] = {{MenuItemNew, gcNewGame},     {MenuItemPause, gcPause}, {MenuItemContinue, gcContinue},
-                 {MenuItemSound, gcSound},     {MenuItemExit, gcExit}};
-    for (const auto& k : keyed) {
-        int key = FPlayer.Keys.Key(k.command, 0);
-        if (!key)
-            key = FPlayer.Keys.Key(k.command, 1);
-        k.item->SetShortCut(key);
+    TMenuItem* items = PopupMenuSkin->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        TMenuItem* item = items->Items(i);
+        if (item->IsSeparator())
+            continue;
+        const auto command = static_cast<TGameCommand>(item->Tag);
+        const TGameCommandInfo& info = GameCommandInfo(command);
+        int key = 0;
+        for (int k = 0; k < kBindingsPerCommand && !key && command < kBindableCommandCount; ++k)
+            key = FPlayer.Keys.Input(command, k);
+        item->SetShortCut(key);
+        item->SetEnabled(!info.Enabled || (this->*info.Enabled)());
+        item->SetChecked(info.Checked && (this->*info.Checked)());
     }
-    MenuItemPause->SetEnabled(Playing());
-    MenuItemContinue->SetEnabled(!NuvBrikko->Stopped() && !Playing());
-    MenuItemSound->SetChecked(FPlayer.SoundOn);
 }
 
 void TFNUVBRK::MenuItemSoundClick(TObject*)
@@ -90,8 +78,11 @@ void TFNUVBRK::MenuItemSoundClick(TObject*)
     SetPlayerSettings(changed);
 }
 
-void TFNUVBRK::MenuItemSettingsClick(TObject*)
+// A running game waits while the player is away in the settings, and stays
+// paused after: the player comes back to it with its own key or button.
+void TFNUVBRK::MenuItemSettingsClick(TObject* Sender)
 {
+    RunCommand(gcPause, Sender);
     if (!FSettings)
         Application->CreateForm(FSettings);
     FSettings->SetSettings(FPlayer);
@@ -109,8 +100,8 @@ void TFNUVBRK::MenuItemHighScoreClick(TObject*)
 
 void TFNUVBRK::FormDeactivate(TObject*)
 {
-    if (FPlayer.PauseOnFocusLoss && Playing())
-        NuvImageButtonPauseClick(this);
+    if (FPlayer.PauseOnFocusLoss)
+        RunCommand(gcPause, this);
 }
 
 void TFNUVBRK::ReadPlayerSettings()
@@ -126,16 +117,16 @@ void TFNUVBRK::ReadPlayerSettings()
         NuvRegProvider->SetOpened(false);
 }
 
-// Applied at once and stored in one transaction; a store that refuses is
-// said once, and the settings last until the game ends.
+// Applied at once; what changed is stored in one transaction. A store that
+// refuses is said once, and the settings last until the game ends.
 void TFNUVBRK::SetPlayerSettings(const TPlayerSettings& Value)
 {
-    const bool silenced = FPlayer.SoundOn && !Value.SoundOn;
+    const TPlayerSettings before = FPlayer;
     FPlayer = Value;
-    if (silenced)
+    if (before.SoundOn && !Value.SoundOn)
         sndPlaySoundA(nullptr, 0);
-    if (NuvRegProvider->Opened() && !SavePlayerSettings(FPlayer))
-        StoreFailed(slSettings);
+    if (NuvRegProvider->Opened() && !SavePlayerSettings(before, FPlayer))
+        FStoreReport.Failed(TStoreReport::slSettings);
 }
 
 // With the sound off nothing is played, so the audio device stays closed.

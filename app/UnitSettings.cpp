@@ -1,6 +1,8 @@
 #include "app/UnitSettings.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/SkinDesign.h"
 #include "assets/Assets.h"
@@ -15,34 +17,18 @@ namespace {
 // Places on the skin, which tools/assetgen/Skins.cpp draws to match: the
 // table's rows lie on the plate from (58, 86) to (502, 334), the options on
 // the one from (110, 340) to (450, 388).
-constexpr int kTableTop = 108;
-constexpr int kRowHeight = 22;
+constexpr int kTableTop = 107;
+constexpr int kRowHeight = 20;
 constexpr int kHeaderTop = 90;
-constexpr int kCaptionLeft = 70;
-constexpr int kCaptionWidth = 126;
-constexpr int kSlotLeft[kKeysPerCommand] = {200, 292};
-constexpr int kSlotWidth = 86;
-constexpr int kSlotHeight = 20;
-constexpr int kPadColumnLeft = 386;
-constexpr int kPadColumnWidth = 110;
+constexpr int kCaptionLeft = 66;
+constexpr int kCaptionWidth = 112;
+constexpr int kKeyLeft[kBindingsPerCommand] = {180, 259};
+constexpr int kButtonLeft[kBindingsPerCommand] = {343, 422};
+constexpr int kSlotWidth = 76;
+constexpr int kSlotHeight = 18;
 
 const TColor kHeaderColor = RGB(255, 200, 236);
-const TColor kPadColumnColor = RGB(196, 184, 232);
-
-// The game controller's buttons for each command, as app/PadCommands.h
-// gives them in the main window; shown here, not chosen.
-const char* const kPadButtons[kGameCommandCount] = {
-    "Back",                // new game
-    "Start",               // pause
-    "Start",               // continue
-    "",                    // exit
-    "B, D-pad up",         // turn left
-    "A, D-pad down",       // turn right
-    "D-pad left, stick",   // move left
-    "D-pad right, stick",  // move right
-    "X, Y",                // drop
-    "",                    // sound
-};
+const TColor kButtonInk = RGB(226, 218, 255);
 
 }  // namespace
 
@@ -75,6 +61,7 @@ void TFSettings::CreateDesign()
     SetOnKeyDown(TKeyEvent(this, &TFSettings::FormKeyDown));
     SetOnKeyUp(TKeyEvent(this, &TFSettings::FormKeyUp));
     SetOnDeactivate(TNotifyEvent(this, &TFSettings::FormDeactivate));
+    SetOnController(TControllerEvent(this, &TFSettings::FormController));
 
     // The outline: an ellipse, widened by a rounded block where the table's
     // rows need the room.
@@ -108,31 +95,42 @@ void TFSettings::CreateDesign()
 void TFSettings::CreateTable()
 {
     NewLabel("LabelHeaderCommand", Bounds(kCaptionLeft, kHeaderTop, kCaptionWidth, 15), -11, kHeaderColor, "Command");
-    NewLabel("LabelHeaderKeys", Bounds(kSlotLeft[0], kHeaderTop, kSlotLeft[1] + kSlotWidth - kSlotLeft[0], 15), -11,
+    NewLabel("LabelHeaderKeys", Bounds(kKeyLeft[0], kHeaderTop, kKeyLeft[1] + kSlotWidth - kKeyLeft[0], 15), -11,
              kHeaderColor, "Keys")
         ->SetAlignment(taCenter);
-    NewLabel("LabelHeaderPad", Bounds(kPadColumnLeft, kHeaderTop, kPadColumnWidth, 15), -11, kHeaderColor,
-             "Game controller");
-    for (int c = 0; c < kGameCommandCount; ++c) {
+    NewLabel("LabelHeaderButtons", Bounds(kButtonLeft[0], kHeaderTop, kButtonLeft[1] + kSlotWidth - kButtonLeft[0], 15),
+             -11, kHeaderColor, "Game controller")
+        ->SetAlignment(taCenter);
+    for (int c = 0; c < kBindableCommandCount; ++c) {
         const auto command = static_cast<TGameCommand>(c);
         const int top = kTableTop + c * kRowHeight;
         const std::string name = GameCommandInfo(command).Name;
-        LabelCommands[c] = NewLabel(("LabelCommand" + name).c_str(), Bounds(kCaptionLeft, top + 2, kCaptionWidth, 16),
+        LabelCommands[c] = NewLabel(("LabelCommand" + name).c_str(), Bounds(kCaptionLeft, top + 1, kCaptionWidth, 16),
                                     -12, clWhite, GameCommandInfo(command).Caption);
-        for (int i = 0; i < kKeysPerCommand; ++i) {
-            auto* slot = new TNuvKeySlot(this);
-            slot->SetName("NuvKeySlot" + name + std::to_string(i + 1));
-            slot->SetParent(NuvImagePanelSettings);
-            slot->SetBounds(kSlotLeft[i], top, kSlotWidth, kSlotHeight);
-            slot->Font()->SetHeight(-12);
-            slot->Font()->SetColor(clWhite);
-            slot->SetParentFont(false);
-            slot->SetOnClick(TNotifyEvent(this, &TFSettings::NuvKeySlotClick));
-            NuvKeySlots[c][i] = slot;
+        for (int i = 0; i < kBindingsPerCommand; ++i) {
+            NuvKeySlots[c][i] = NewSlot("NuvKeySlot" + name + std::to_string(i + 1),
+                                        Bounds(kKeyLeft[i], top, kSlotWidth, kSlotHeight));
+            TNuvKeySlot* button = NewSlot("NuvButtonSlot" + name + std::to_string(i + 1),
+                                          Bounds(kButtonLeft[i], top, kSlotWidth, kSlotHeight));
+            button->Font()->SetColor(kButtonInk);
+            button->SetCaptionOf(ButtonCaption);
+            button->SetWaitingText("Press\u2026");
+            NuvButtonSlots[c][i] = button;
         }
-        LabelPads[c] = NewLabel(("LabelPad" + name).c_str(), Bounds(kPadColumnLeft, top + 3, kPadColumnWidth, 15), -11,
-                                kPadColumnColor, kPadButtons[c]);
     }
+}
+
+TNuvKeySlot* TFSettings::NewSlot(const std::string& name, TRect place)
+{
+    auto* slot = new TNuvKeySlot(this);
+    slot->SetName(name);
+    slot->SetParent(NuvImagePanelSettings);
+    slot->SetBounds(place.Left, place.Top, place.Width(), place.Height());
+    slot->Font()->SetHeight(-12);
+    slot->Font()->SetColor(clWhite);
+    slot->SetParentFont(false);
+    slot->SetOnClick(TNotifyEvent(this, &TFSettings::NuvKeySlotClick));
+    return slot;
 }
 
 TLabel* TFSettings::NewLabel(const char* name, TRect place, int fontHeight, TColor color, const std::string& caption)
@@ -186,14 +184,15 @@ void TFSettings::SetSettings(const TPlayerSettings& value)
     ShowOptions();
 }
 
-void TFSettings::ShowKeys(std::optional<TKeySlot> lost, int lostKey)
+void TFSettings::ShowKeys(std::optional<TBindingSlot> lost, TBindingKind lostKind, int lostInput)
 {
-    for (int c = 0; c < kGameCommandCount; ++c)
-        for (int i = 0; i < kKeysPerCommand; ++i) {
-            const TKeySlot slot{static_cast<TGameCommand>(c), i};
-            Slot(slot)->SetKey(FPlayerSettings.Keys.Key(slot));
-            Slot(slot)->SetLostKey(lost == slot ? lostKey : 0);
-        }
+    for (TBindingKind kind : {bkKeys, bkButtons})
+        for (int c = 0; c < kBindableCommandCount; ++c)
+            for (int i = 0; i < kBindingsPerCommand; ++i) {
+                const TBindingSlot slot{static_cast<TGameCommand>(c), i};
+                Slot(slot, kind)->SetKey(Bindings(kind).Input(slot));
+                Slot(slot, kind)->SetLostKey(lost == slot && lostKind == kind ? lostInput : 0);
+            }
 }
 
 void TFSettings::ShowOptions()
@@ -218,19 +217,19 @@ void TFSettings::FormShow(TObject*)
 
 int TFSettings::ColumnCount(int row) const
 {
-    if (row < kGameCommandCount)
-        return kKeysPerCommand;
+    if (row < kBindableCommandCount)
+        return 2 * kBindingsPerCommand;
     return row == RowCount() - 1 ? 2 : 1;
 }
 
 TControl* TFSettings::ControlAt(int row, int column) const
 {
     column = std::min(column, ColumnCount(row) - 1);
-    if (row < kGameCommandCount)
-        return NuvKeySlots[row][column];
-    if (row == kGameCommandCount)
+    if (row < kBindableCommandCount)
+        return Slot({static_cast<TGameCommand>(row), column % kBindingsPerCommand}, KindOfColumn(column));
+    if (row == kBindableCommandCount)
         return NuvToggleSound;
-    if (row == kGameCommandCount + 1)
+    if (row == kBindableCommandCount + 1)
         return NuvTogglePause;
     return column == 0 ? static_cast<TControl*>(NuvImageButtonDefaults) : NuvImageButtonOk;
 }
@@ -267,8 +266,9 @@ void TFSettings::MoveSelection(int rows, int columns)
 void TFSettings::ActOnSelection(int key)
 {
     TControl* selected = SelectedControl();
-    if (FRow < kGameCommandCount)
-        StartWaiting({static_cast<TGameCommand>(FRow), std::min(FColumn, kKeysPerCommand - 1)}, key);
+    const int column = std::min(FColumn, ColumnCount(FRow) - 1);
+    if (FRow < kBindableCommandCount)
+        StartWaiting({static_cast<TGameCommand>(FRow), column % kBindingsPerCommand}, KindOfColumn(column), key);
     else if (auto* toggle = dynamic_cast<TNuvToggle*>(selected))
         toggle->Toggle();
     else if (selected == NuvImageButtonDefaults)
@@ -295,8 +295,10 @@ void TFSettings::FormKeyDown(TObject*, uint16_t& Key, TShiftState)
     case VK_SPACE: ActOnSelection(Key); break;
     case VK_BACK:
     case VK_DELETE:
-        if (FRow < kGameCommandCount)
-            ClearSlot({static_cast<TGameCommand>(FRow), std::min(FColumn, kKeysPerCommand - 1)});
+        if (FRow < kBindableCommandCount) {
+            const int column = std::min(FColumn, ColumnCount(FRow) - 1);
+            ClearSlot({static_cast<TGameCommand>(FRow), column % kBindingsPerCommand}, KindOfColumn(column));
+        }
         break;
     case VK_ESCAPE: Close(); break;
     default: return;
@@ -316,43 +318,70 @@ void TFSettings::FormKeyUp(TObject*, uint16_t& Key, TShiftState)
 void TFSettings::FormDeactivate(TObject*) { FWaitStartKey = 0; }
 
 // Esc calls the wait off and Backspace or Delete empties the slot; a key no
-// player may choose (Shift, Ctrl, ...) is passed over and the wait goes on.
+// player may choose (Shift, Ctrl, ...) is passed over and the wait goes on,
+// as is every other key while a button slot waits.
 void TFSettings::TakeKey(int key)
 {
     if (key == FWaitStartKey || !FWaiting)
         return;
-    const TKeySlot slot = *FWaiting;
-    if (key == VK_ESCAPE) {
+    const TBindingSlot slot = *FWaiting;
+    if (key == VK_ESCAPE)
         StopWaiting();
-    } else if (key == VK_BACK || key == VK_DELETE) {
-        ClearSlot(slot);
-    } else if (TKeyBindings::Bindable(key)) {
-        StopWaiting();
-        std::optional<TKeySlot> left = FPlayerSettings.Keys.Bind(slot, key);
-        ShowKeys(left, key);
-    }
+    else if (key == VK_BACK || key == VK_DELETE)
+        ClearSlot(slot, FWaitingKind);
+    else if (FWaitingKind == bkKeys && TBindings::KeyBindable(key))
+        Bind(slot, bkKeys, key);
 }
 
-void TFSettings::StartWaiting(TKeySlot slot, int key)
+// A button slot waiting takes the next button pressed (the stick's and the
+// D-pad's directions among them); otherwise A or Start closes the window.
+void TFSettings::FormController(TObject* Sender, const TBackendEvent& e)
+{
+    std::vector<TControllerReader::TChange> changes;
+    if (e.Kind == beControllerRemoved)
+        FControllerReader.Forget(e.Controller, changes);
+    else
+        FControllerReader.Read(e, changes);
+    if (!FWaiting || FWaitingKind != bkButtons) {
+        if (IsAcceptPress(e))
+            NuvImageButtonOkClick(Sender);
+        return;
+    }
+    for (const auto& change : changes)
+        if (change.Down) {
+            Bind(*FWaiting, bkButtons, change.Button);
+            return;
+        }
+}
+
+void TFSettings::Bind(TBindingSlot slot, TBindingKind kind, int input)
+{
+    StopWaiting();
+    std::optional<TBindingSlot> left = Bindings(kind).Bind(slot, input);
+    ShowKeys(left, kind, input);
+}
+
+void TFSettings::StartWaiting(TBindingSlot slot, TBindingKind kind, int key)
 {
     StopWaiting();
     FWaiting = slot;
+    FWaitingKind = kind;
     FWaitStartKey = key;
-    Slot(slot)->SetWaiting(true);
+    Slot(slot, kind)->SetWaiting(true);
 }
 
 void TFSettings::StopWaiting()
 {
     if (FWaiting)
-        Slot(*FWaiting)->SetWaiting(false);
+        Slot(*FWaiting, FWaitingKind)->SetWaiting(false);
     FWaiting.reset();
     FWaitStartKey = 0;
 }
 
-void TFSettings::ClearSlot(TKeySlot slot)
+void TFSettings::ClearSlot(TBindingSlot slot, TBindingKind kind)
 {
     StopWaiting();
-    FPlayerSettings.Keys.Clear(slot);
+    Bindings(kind).Clear(slot);
     ShowKeys();
 }
 
@@ -360,12 +389,14 @@ void TFSettings::ClearSlot(TKeySlot slot)
 
 void TFSettings::NuvKeySlotClick(TObject* Sender)
 {
-    for (int c = 0; c < kGameCommandCount; ++c)
-        for (int i = 0; i < kKeysPerCommand; ++i)
-            if (NuvKeySlots[c][i] == Sender) {
-                Select(c, i);
-                StartWaiting({static_cast<TGameCommand>(c), i}, 0);
+    for (int c = 0; c < kBindableCommandCount; ++c)
+        for (int column = 0; column < 2 * kBindingsPerCommand; ++column) {
+            const TBindingSlot slot{static_cast<TGameCommand>(c), column % kBindingsPerCommand};
+            if (Slot(slot, KindOfColumn(column)) == Sender) {
+                Select(c, column);
+                StartWaiting(slot, KindOfColumn(column), 0);
             }
+        }
 }
 
 void TFSettings::NuvToggleChange(TObject* Sender)
@@ -373,14 +404,15 @@ void TFSettings::NuvToggleChange(TObject* Sender)
     StopWaiting();
     FPlayerSettings.SoundOn = NuvToggleSound->Checked();
     FPlayerSettings.PauseOnFocusLoss = NuvTogglePause->Checked();
-    Select(Sender == NuvToggleSound ? kGameCommandCount : kGameCommandCount + 1, FColumn);
+    Select(Sender == NuvToggleSound ? kBindableCommandCount : kBindableCommandCount + 1, FColumn);
 }
 
-// The keys only: the options stay as the player set them.
+// The keys and buttons only: the options stay as the player set them.
 void TFSettings::NuvImageButtonDefaultsClick(TObject*)
 {
     StopWaiting();
     FPlayerSettings.Keys.ResetDefaults();
+    FPlayerSettings.Buttons.ResetDefaults();
     ShowKeys();
 }
 

@@ -1,16 +1,19 @@
 #pragma once
-// The settings window FSettings: a large elliptical skin holding the key
-// table (two keys for each of the main window's commands, beside the game
-// controller's buttons for it), the sound and pause options and two pads,
-// Defaults and OK. It edits a copy of the player's settings; whoever shows
-// it reads Settings back once it is closed, whichever way it was closed.
+// The settings window FSettings: a large elliptical skin holding the
+// bindings (two keys and two game controller buttons for each command the
+// player binds), the sound and pause options and two pads, Defaults and OK.
+// It edits a copy of the player's settings; whoever shows it reads Settings
+// back once it is closed, whichever way it was closed.
 //
 // The keyboard works the whole window: the arrows move the selection over
-// the key slots, the options and the pads; Enter or Space acts on it (a
-// slot then waits for the key to put there, which Esc calls off);
-// Backspace or Delete empties a slot; Esc closes.
+// the slots, the options and the pads; Enter or Space acts on it (a key
+// slot then waits for the key to put there, a button slot for a controller
+// button, the stick or the D-pad; Esc calls the wait off); Backspace or
+// Delete empties a slot; Esc closes. A controller's A or Start closes it
+// too, unless a button slot waits.
 #include <optional>
 
+#include "app/ControllerButtons.h"
 #include "app/PlayerSettings.h"
 #include "controls/NuvImagePanel.h"
 #include "controls/NuvKeySlot.h"
@@ -29,9 +32,9 @@ public:
     TNuvHole* NuvHoleOval = nullptr;
     TNuvHole* NuvHoleBlock = nullptr;
     TNuvImagePanel* NuvImagePanelSettings = nullptr;
-    TLabel* LabelCommands[kGameCommandCount] = {};
-    TNuvKeySlot* NuvKeySlots[kGameCommandCount][kKeysPerCommand] = {};
-    TLabel* LabelPads[kGameCommandCount] = {};
+    TLabel* LabelCommands[kBindableCommandCount] = {};
+    TNuvKeySlot* NuvKeySlots[kBindableCommandCount][kBindingsPerCommand] = {};
+    TNuvKeySlot* NuvButtonSlots[kBindableCommandCount][kBindingsPerCommand] = {};
     TNuvToggle* NuvToggleSound = nullptr;
     TNuvToggle* NuvTogglePause = nullptr;
     TNuvImageButton* NuvImageButtonDefaults = nullptr;
@@ -42,9 +45,13 @@ public:
     void SetSettings(const TPlayerSettings& value);
     const TPlayerSettings& Settings() const { return FPlayerSettings; }
 
-    TNuvKeySlot* Slot(TKeySlot slot) const { return NuvKeySlots[slot.Command][slot.Index]; }
-    // The slot waiting for a key, if one is.
-    std::optional<TKeySlot> WaitingSlot() const { return FWaiting; }
+    TNuvKeySlot* Slot(TBindingSlot slot, TBindingKind kind = bkKeys) const
+    {
+        return (kind == bkKeys ? NuvKeySlots : NuvButtonSlots)[slot.Command][slot.Index];
+    }
+    // The slot waiting for a key or a button, if one is, and which it waits for.
+    std::optional<TBindingSlot> WaitingSlot() const { return FWaiting; }
+    TBindingKind WaitingFor() const { return FWaitingKind; }
     // What Enter would act on: a key slot, an option or a pad.
     TControl* SelectedControl() const { return ControlAt(FRow, FColumn); }
 
@@ -52,6 +59,7 @@ public:
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void FormDeactivate(TObject* Sender);
+    void FormController(TObject* Sender, const TBackendEvent& e);
     void NuvKeySlotClick(TObject* Sender);
     void NuvToggleChange(TObject* Sender);
     void NuvImageButtonDefaultsClick(TObject* Sender);
@@ -65,28 +73,35 @@ private:
     TLabel* NewLabel(const char* name, TRect place, int fontHeight, TColor color, const std::string& caption);
     TNuvToggle* NewToggle(const char* name, TRect place, const char* caption);
     TNuvImageButton* NewPad(const char* name, TRect place, void (TFSettings::*onClick)(TObject*));
+    TNuvKeySlot* NewSlot(const std::string& name, TRect place);
+    TBindings& Bindings(TBindingKind kind) { return kind == bkKeys ? FPlayerSettings.Keys : FPlayerSettings.Buttons; }
+    // The slot at a column of a command's row: the keys', then the buttons'.
+    static TBindingKind KindOfColumn(int column) { return column < kBindingsPerCommand ? bkKeys : bkButtons; }
 
-    // The selection's grid: a row of two slots for every command, a row
+    // The selection's grid: a row of four slots for every command, a row
     // for each option, and the pads' row.
-    int RowCount() const { return kGameCommandCount + 3; }
+    int RowCount() const { return kBindableCommandCount + 3; }
     int ColumnCount(int row) const;
     TControl* ControlAt(int row, int column) const;
     void Select(int row, int column);
     void MoveSelection(int rows, int columns);
     void ActOnSelection(int key);
 
-    void StartWaiting(TKeySlot slot, int key);
+    void StartWaiting(TBindingSlot slot, TBindingKind kind, int key);
     void StopWaiting();
     // Handles a key pressed while a slot waits.
     void TakeKey(int key);
-    void ClearSlot(TKeySlot slot);
-    // Shows the key table as it is now; lost names the slot a key has just
-    // left, the only one to show the lost look.
-    void ShowKeys(std::optional<TKeySlot> lost = std::nullopt, int lostKey = 0);
+    void Bind(TBindingSlot slot, TBindingKind kind, int input);
+    void ClearSlot(TBindingSlot slot, TBindingKind kind);
+    // Shows the bindings as they are now; lost names the slot an input has
+    // just left, the only one to show the lost look.
+    void ShowKeys(std::optional<TBindingSlot> lost = std::nullopt, TBindingKind lostKind = bkKeys, int lostInput = 0);
     void ShowOptions();
 
     TPlayerSettings FPlayerSettings;
-    std::optional<TKeySlot> FWaiting;
+    std::optional<TBindingSlot> FWaiting;
+    TBindingKind FWaitingKind = bkKeys;
+    TControllerReader FControllerReader;
     // The key that started the wait, left alone until it is let go: a held
     // Enter repeats, and the repeat must not be taken for the key chosen.
     int FWaitStartKey = 0;

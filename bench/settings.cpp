@@ -26,14 +26,18 @@ void PrivateStore()
     nuv::FSettings = nullptr;
 }
 
-// Every value stored, as after the player has used the settings window once.
+// Every key and option stored, as after the player has changed them all.
 void ReadStoredSettings(benchmark::State& state)
 {
     PrivateStore();
     nuv::TPlayerSettings chosen;
     chosen.Keys.Bind({nuv::gcMoveLeft, 0}, 'A');
     chosen.SoundOn = false;
-    nuv::SavePlayerSettings(chosen);
+    nuv::TPlayerSettings none = chosen;
+    none.Keys.ClearAll();
+    none.SoundOn = !chosen.SoundOn;
+    none.PauseOnFocusLoss = !chosen.PauseOnFocusLoss;
+    nuv::SavePlayerSettings(none, chosen);
     for (auto _ : state)
         benchmark::DoNotOptimize(nuv::LoadPlayerSettings([](const std::string&) {}));
 }

@@ -19,7 +19,6 @@ const TColor kLostInk = RGB(150, 128, 172);
 const TColor kLostNoteInk = RGB(255, 156, 96);
 constexpr int kRadius = 4;
 constexpr int kNoteGap = 5;
-const char* const kWaitingText = "Press a key";
 const char* const kLostNote = "moved";
 
 // How far row y of a rounded box height rows high starts in from the box's
@@ -82,7 +81,7 @@ void FrameRoundRect(TCanvas* canvas, const TRect& r, int radius, TColor colour)
     }
 }
 
-TNuvKeySlot::TNuvKeySlot(TComponent* AOwner) : TGraphicControl(AOwner)
+TNuvKeySlot::TNuvKeySlot(TComponent* AOwner) : TGraphicControl(AOwner), FCaptionOf(KeyCaption)
 {
     SetBounds(0, 0, 86, 20);
     SetParentColor(true);
@@ -129,11 +128,11 @@ void TNuvKeySlot::Paint()
     const int textHeight = c->TextHeight("0");
     const int y = (box.Height() - textHeight) / 2;
     if (FWaiting) {
-        CentredText(c, box, y, kWaitingText, kWaitingInk);
+        CentredText(c, box, y, FWaitingText, kWaitingInk);
     } else if (FKey) {
-        CentredText(c, box, y, KeyCaption(FKey), Font()->Color());
+        CentredText(c, box, y, FCaptionOf(FKey), Font()->Color());
     } else if (FLostKey) {
-        const std::string name = KeyCaption(FLostKey);
+        const std::string name = FCaptionOf(FLostKey);
         const int nameWidth = c->TextWidth(name);
         int x = (box.Width() - nameWidth - kNoteGap - c->TextWidth(kLostNote)) / 2;
         c->Font()->SetColor(kLostInk);

@@ -1,7 +1,8 @@
 // The player's settings as the store may hold them after any hand edit:
-// each stored value of any type and bytes must read as a table that gives
-// no key to two commands and holds only keys a player may choose, with at
-// most one line said per value.
+// each stored value of any type and bytes, the controller buttons' among
+// them, must read as tables that give no key or button to two commands and
+// hold only keys and buttons a player may choose, with at most one line
+// said per value.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,8 +15,8 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"
 
 namespace {
 
-const char* const kNames[] = {"NewGame",  "Pause",     "Continue", "Exit", "TurnLeft",        "TurnRight",
-                              "MoveLeft", "MoveRight", "Drop",     "Sound", "SoundOn", "PauseOnFocusLoss"};
+const char* const kNames[] = {"NewGame",  "Pause",     "Continue", "PauseOrContinue", "Exit",    "TurnLeft",
+                              "TurnRight", "MoveLeft", "MoveRight", "Drop", "Sound", "SoundOn", "PauseOnFocusLoss"};
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
 }  // namespace
@@ -27,13 +28,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 // Values separated by 0xff bytes; each starts with a byte that picks its
-// name and one that picks its type.
+// name and its key (the settings', or the controller's below it), and one
+// that picks its type.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     nuv::RegDeleteTreeA(nuv::HKEY_LOCAL_MACHINE, nuv::kSettingsKey + 1);
-    nuv::TRegistry reg;
-    reg.SetRootKey(nuv::HKEY_LOCAL_MACHINE);
-    if (!reg.OpenKey(nuv::kSettingsKey, true))
+    nuv::TRegistry settings, controller;
+    settings.SetRootKey(nuv::HKEY_LOCAL_MACHINE);
+    controller.SetRootKey(nuv::HKEY_LOCAL_MACHINE);
+    if (!settings.OpenKey(nuv::kSettingsKey, true) ||
+        !controller.OpenKey(std::string(nuv::kSettingsKey) + "\\" + nuv::kControllerSubkey, true))
         return 0;
     size_t values = 0;
     for (size_t at = 0; at + 2 <= size; ++values) {
@@ -41,22 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (end < size && data[end] != 0xff)
             ++end;
         const char* name = kNames[data[at] % kNameCount];
+        nuv::TRegistry& key = (data[at] / kNameCount) % 2 ? controller : settings;
         const nuv::DWORD type = data[at + 1] % 5;
-        nuv::RegSetValueExA(reg.CurrentKey(), name, 0, type, data + at + 2, static_cast<nuv::DWORD>(end - at - 2));
+        nuv::RegSetValueExA(key.CurrentKey(), name, 0, type, data + at + 2, static_cast<nuv::DWORD>(end - at - 2));
         at = end + 1;
     }
-    reg.CloseKey();
+    settings.CloseKey();
+    controller.CloseKey();
 
     size_t said = 0;
     nuv::TPlayerSettings settings = nuv::LoadPlayerSettings([&](const std::string&) { ++said; });
     if (said > values)
         std::abort();
     for (int c = 0; c < nuv::kGameCommandCount; ++c)
-        for (int i = 0; i < nuv::kKeysPerCommand; ++i) {
+        for (int i = 0; i < nuv::kBindingsPerCommand; ++i) {
             const int key = settings.Keys.Key(static_cast<nuv::TGameCommand>(c), i);
             if (key == 0)
                 continue;
-            if (!nuv::TKeyBindings::Bindable(key))
+            if (!nuv::TBindings::Bindable(key))
                 std::abort();
             auto slot = settings.Keys.SlotOf(key);
             if (!slot || slot->Command != c || slot->Index != i)

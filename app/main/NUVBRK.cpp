@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
+#include "app/ControllerButtons.h"
+#include "app/GameCommands.h"
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
 #include "app/main/CreateBackend.h"
+#include "controls/NuvKeySlot.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Heap.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,17 +21,15 @@ namespace {
 const char* const kUsage =
     "Usage: nuvbrikko [--help | --version]\n"
     "A falling-block game in a skinned window. Without options it starts the game.\n"
-    "\n"
-    "  F5 new game, F6/F7 pause/continue, Left/Right move, Up/Down turn,\n"
-    "  Space or Enter drop, M sound on/off, Esc quit (the default keys).\n"
+    "\n";
+
+const char* const kMore =
     "\n"
     "Right-click the skin (or press the Menu key or Shift+F10) for the menu; its\n"
-    "\"Keys and settings...\" window changes the keys (two per command), turns the\n"
-    "sound on or off and can pause the game when its window loses the focus.\n"
-    "\n"
-    "Game controllers: D-pad or left stick left/right move, D-pad up or B turn\n"
-    "left, D-pad down or A turn right, X or Y drop, Start pause/continue, Back\n"
-    "new game; A (or Start) is the small windows' pad.\n"
+    "\"Keys and settings...\" window changes the keys and the game controller's\n"
+    "buttons (two of each per command), turns the sound on or off and can pause\n"
+    "the game when its window loses the focus. A (or Start) is the small\n"
+    "windows' pad.\n"
     "\n"
     "It runs natively on Wayland (sway and other wlroots desktops, GNOME, KDE,\n"
     "weston) when WAYLAND_DISPLAY is set (or $XDG_RUNTIME_DIR/wayland-0 exists)\n"
@@ -39,6 +41,28 @@ const char* const kUsage =
     "NUVBRIKKO_REGISTRY points); nuvreg(1) reads and edits it, the settings under\n"
     "'HKLM\\SoftWare\\NuvBrikko\\Settings'.\n";
 
+// The commands with their default keys and buttons, from the table.
+void PrintCommands()
+{
+    using namespace nuv;
+    std::printf("  %-20s%-22s%s\n", "Command", "Keys", "Game controller");
+    for (int c = 0; c < kBindableCommandCount; ++c) {
+        const TGameCommandInfo& info = GameCommandInfo(static_cast<TGameCommand>(c));
+        std::string keys, buttons;
+        for (int i = 0; i < kBindingsPerCommand; ++i) {
+            if (info.Keys[i])
+                keys += (keys.empty() ? "" : ", ") + KeyCaption(info.Keys[i]);
+            if (info.Buttons[i])
+                buttons += (buttons.empty() ? "" : ", ") + ButtonCaption(info.Buttons[i]);
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-20s%-22s%s", info.Caption, keys.c_str(), buttons.c_str());
+        std::string text = line;
+        text.erase(text.find_last_not_of(' ') + 1);
+        std::puts(text.c_str());
+    }
+}
+
 // Menus and package tools ask --help and --version; the game takes nothing else.
 std::optional<int> AnswerCommandLine(int argc, char** argv)
 {
@@ -46,6 +70,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         return std::nullopt;
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::fputs(kUsage, stdout);
+        PrintCommands();
+        std::fputs(kMore, stdout);
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {

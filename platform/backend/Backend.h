@@ -1,8 +1,9 @@
 #pragma once
-// The driver the message loop talks to: native windows, input events, the
-// pointer and the screen, the clock and the audio output. Forms never see
-// X11 or SDL; tests swap in the headless driver. All positions are screen
-// pixels unless named otherwise.
+// TBackend, what the message loop talks to: native windows, input events
+// (the game controllers' among them), the pointer and the screen, the clock
+// and the audio output. Forms never see X11, Wayland or SDL; tests swap in
+// the headless backend. All positions are screen pixels unless named
+// otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,18 +37,19 @@ enum TBackendEventKind {
     beMoved,       // the window manager moved the window
     beFocus,       // the window got (Focused) or lost the keyboard focus
     beQuit,        // the program is to end: a signal, or the desktop went away
-    bePad,         // a game controller: Key is a TPadControl, Value its state
+    beController,         // a game controller's input: Key is a TControllerInput, Value its state
+    beControllerAdded,    // a game controller came; Value: how many there are now
+    beControllerRemoved,  // a game controller went; Value: how many are left
 };
 
-// The controls of a standard game controller, named by place: A is the
+// The inputs of a standard game controller, named by place: A is the
 // bottom face button, B the right, X the left, Y the top one.
-enum TPadControl {
-    pcA, pcB, pcX, pcY, pcBack, pcStart,
-    pcUp, pcDown, pcLeft, pcRight,  // the D-pad
-    pcStickX,   // the left stick across: Value from -32768 (left) to 32767
-    pcAdded,    // a pad came (Value: how many there are now)
-    pcRemoved,  // a pad went (Value: how many are left)
+enum TControllerInput {
+    ciA, ciB, ciX, ciY, ciBack, ciStart,
+    ciUp, ciDown, ciLeft, ciRight,  // the D-pad
+    ciStickX,  // the left stick across: Value from -32768 (left) to 32767
 };
+constexpr int kControllerInputCount = ciStickX + 1;
 
 enum TBackendButton { bbLeft, bbRight, bbMiddle };
 
@@ -63,8 +65,8 @@ struct TBackendEvent {
     TPoint Pos;               // pointer in screen coordinates
     bool Focused = false;
     std::string Text;
-    int Value = 0;  // pad events: 1 pressed, 0 released; the stick's position
-    int Pad = 0;    // pad events: which pad, while it is there
+    int Value = 0;       // controller events: 1 pressed, 0 released; the stick's position
+    int Controller = 0;  // controller events: which controller, while it is there
 };
 
 enum TCursorShape { csArrow, csHand, csIBeam, csSizeAll };
@@ -132,11 +134,12 @@ public:
     // window of this logical size fits the screen's work area; called
     // before the first window is made.
     virtual void FitScale(TPoint logicalWindow) {}
-    // Called once the main window's first frame is out: a driver may put
-    // off until then what the first frame does not need. Raises ENoDisplay
-    // with the reason when no window can be shown.
-    virtual void WaitUntilReady() {}
-    // The program's exit status as far as the driver is concerned: non-zero
+    // Called once, when the main window's first frame is out: a backend
+    // may put off until then what that frame does not need (reading the
+    // keymap, looking for game controllers). A desktop lost by then is
+    // reported as it is later: beQuit, then ExitStatus.
+    virtual void FirstFrameShown() {}
+    // The program's exit status as far as the backend is concerned: non-zero
     // once the desktop went away under it.
     virtual int ExitStatus() const { return 0; }
 };

@@ -6,6 +6,7 @@
 #include "platform/classes/Timer.h"
 #include "platform/classes/TimerQueue.h"
 #include "platform/forms/HintWindow.h"
+#include "platform/forms/MenuRouting.h"
 #include "platform/forms/MenuWindow.h"
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Screen.h"
@@ -21,7 +22,8 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     : TComponent(nullptr),
       FBackend(std::move(backend)),
       FScreen(std::make_unique<TScreen>(FBackend.get())),
-      FMouse(std::make_unique<TMouse>(FBackend.get()))
+      FMouse(std::make_unique<TMouse>(FBackend.get())),
+      FMenuRouting(std::make_unique<TMenuRouting>(FMouse.get(), &FHeldKeys))
 {
     Application = this;
     // Timers started from now on count on the backend's clock.
@@ -35,7 +37,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
 
 TApplication::~TApplication()
 {
-    // The forms, last created first, while the driver still exists.
+    // The forms, last created first, while the backend still exists.
     DestroyComponents();
     FHintControl = nullptr;
     FHint.reset();
@@ -53,9 +55,8 @@ void TApplication::Run()
         FBackend->FitScale({FMainForm->Width(), FMainForm->Height()});
         FMainForm->Show();
     }
-    // The driver may have put connecting off until the main form's first
-    // frame was out; without a display, nothing of the loop runs.
-    FBackend->WaitUntilReady();
+    // What the first frame did not need, the backend may start now.
+    FBackend->FirstFrameShown();
     while (!FTerminated)
         HandleMessage();
 }
@@ -166,12 +167,8 @@ void TApplication::Dispatch(const TBackendEvent& e)
         Terminate();
         return;
     }
-    if (e.Kind == bePad) {
-        try {
-            FOnPadInput(e);
-        } catch (const std::exception& ex) {
-            HandleException(ex);
-        }
+    if (e.Kind == beController || e.Kind == beControllerAdded || e.Kind == beControllerRemoved) {
+        DispatchController(e);
         return;
     }
     // Keys are routed even for a window that has just closed: the release
@@ -184,12 +181,16 @@ void TApplication::Dispatch(const TBackendEvent& e)
     try {
         if (key)
             RouteKey(form, e);
-        else if (!(FPopup && DispatchToPopup(e)) && !DropAfterPopup(e))
+        else if (!FMenuRouting->HandleEvent(e))
             DispatchToForm(form, e);
     } catch (const std::exception& ex) {
         HandleException(ex);
     }
-    SendContextMenu();
+    try {
+        FMenuRouting->SendContextMenu();
+    } catch (const std::exception& ex) {
+        HandleException(ex);
+    }
 }
 
 void TApplication::DispatchToForm(TForm* form, const TBackendEvent& e)
@@ -227,77 +228,12 @@ void TApplication::DispatchToForm(TForm* form, const TBackendEvent& e)
     }
 }
 
-bool TApplication::DispatchToPopup(const TBackendEvent& e)
-{
-    TMenuWindow* popup = FPopup;
-    switch (e.Kind) {
-    case beMouseDown:
-        popup->MenuMouse(e);
-        if (!FPopup)
-            FDropButtons |= 1u << e.Button;
-        return true;
-    case beMouseUp:
-    case beMouseMove:
-    case beMouseLeave:
-        popup->MenuMouse(e);
-        return true;
-    case beFocus:
-        // The player turned to another program.
-        if (!e.Focused && (!FPopupOwner || e.Window == FPopupOwner))
-            popup->Close(nullptr);
-        return false;
-    case beClose:
-    case beDestroyed:
-        popup->Close(nullptr);
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool TApplication::DropAfterPopup(const TBackendEvent& e)
-{
-    switch (e.Kind) {
-    case beMouseDown:
-        FDropButtons &= ~(1u << e.Button);
-        return false;
-    case beMouseUp:
-        if (!(FDropButtons & (1u << e.Button)))
-            return false;
-        FDropButtons &= ~(1u << e.Button);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TApplication::BeginPopup(TMenuWindow* window, TNativeWindow owner)
-{
-    HintMouseMessage(nullptr);
-    // A press still held on one of the windows ends here: its release
-    // belongs to the menu now.
-    if (TControl* captured = FMouse->Capture())
-        if (TForm* form = captured->ParentForm())
-            FMouse->FormHidden(form);
-    FPopup = window;
-    FPopupOwner = owner;
-    FDropButtons = 0;
-}
-
-void TApplication::EndPopup(TMenuWindow* window)
-{
-    if (FPopup != window)
-        return;
-    FPopup = nullptr;
-    FPopupOwner = 0;
-    FHeldKeys.Forget(window);
-}
-
 // Keys go to the open menu, else to the form when it takes input; a held
 // key's repeats, its release and its text only where its first press went.
 void TApplication::RouteKey(TForm* form, const TBackendEvent& e)
 {
-    const void* target = FPopup                          ? static_cast<const void*>(FPopup)
+    TMenuWindow* menu = FMenuRouting->Window();
+    const void* target = menu                            ? static_cast<const void*>(menu)
                          : form && AcceptsInput(form) ? static_cast<const void*>(form)
                                                       : nullptr;
     bool taken = false;
@@ -308,40 +244,10 @@ void TApplication::RouteKey(TForm* form, const TBackendEvent& e)
     }
     if (!taken)
         return;
-    if (!FPopup)
+    if (!menu)
         DispatchKey(form, e);
     else if (e.Kind == beKeyDown)
-        FPopup->MenuKeyDown(e.Key, e.Shift);
-}
-
-void TApplication::PostContextMenu(TControl* control, TPoint at, bool fromKeyboard)
-{
-    if (FContextControl)
-        RemoveFreeNotification(FContextControl);
-    FContextControl = control;
-    FContextAt = at;
-    FContextFromKeyboard = fromKeyboard;
-    FreeNotification(control);
-}
-
-void TApplication::SendContextMenu()
-{
-    TControl* control = std::exchange(FContextControl, nullptr);
-    if (!control)
-        return;
-    RemoveFreeNotification(control);
-    try {
-        control->WMContextMenu(FContextAt, FContextFromKeyboard);
-    } catch (const std::exception& ex) {
-        HandleException(ex);
-    }
-}
-
-void TApplication::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FContextControl)
-        FContextControl = nullptr;
+        menu->MenuKeyDown(e.Key, e.Shift);
 }
 
 void TApplication::DispatchKey(TForm* form, const TBackendEvent& e)
@@ -379,13 +285,30 @@ void TApplication::DispatchKey(TForm* form, const TBackendEvent& e)
         target->WMKeyDown(key, shift);
     // The keys that open a context menu, when nothing took them.
     if (key == VK_APPS || (key == VK_F10 && (shift & (ssShift | ssCtrl | ssAlt)) == ssShift)) {
-        PostContextMenu(target, {form->Left() + form->Width() / 2, form->Top() + form->Height() / 2}, true);
+        const TPoint centre{form->Left() + form->Width() / 2, form->Top() + form->Height() / 2};
+        FMenuRouting->PostContextMenu(target, centre, true);
         return;
     }
     // Keys that type a control character, as text input does not report them.
     if (key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE)
         if (form->Visible() && target->ParentForm() == form)
             target->WMChar(std::string(1, static_cast<char>(key)));
+}
+
+// Game controllers reach no window of their own: their input goes to the
+// window that has the input (the topmost modal one, else the main one), and
+// their coming and going to the main window, which plays with them.
+void TApplication::DispatchController(const TBackendEvent& e)
+{
+    TForm* input = ModalForm() ? ModalForm() : FMainForm;
+    TForm* target = e.Kind == beController ? input : FMainForm;
+    if (!target)
+        return;
+    try {
+        target->OnController()(target, e);
+    } catch (const std::exception& ex) {
+        HandleException(ex);
+    }
 }
 
 void TApplication::SetShowHint(bool value)
@@ -444,9 +367,7 @@ void TApplication::FormWindowCreated(TForm* form) { FWindows[form->NativeWindow(
 
 void TApplication::FormWindowDestroying(TForm* form)
 {
-    // A menu does not outlast the window it belongs to.
-    if (FPopup && FPopupOwner && form->NativeWindow() == FPopupOwner)
-        FPopup->Close(nullptr);
+    FMenuRouting->WindowDestroying(form->NativeWindow());
     FWindows.erase(form->NativeWindow());
     // The window's back buffer and pictures are freed next; their pages go
     // back to the system at the loop's next turn.
@@ -458,8 +379,7 @@ void TApplication::FormDestroying(TForm* form)
     FWindows.erase(form->NativeWindow());
     FHeldKeys.Forget(form);
     std::erase(FGone, form);
-    if (FPopup && FPopup == form)
-        EndPopup(FPopup);
+    FMenuRouting->FormDestroying(form);
     std::erase(FModal, form);
     if (form == FMainForm)
         FMainForm = nullptr;

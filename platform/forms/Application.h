@@ -15,14 +15,14 @@
 namespace nuv {
 
 class THintWindow;
-class TMenuWindow;
+class TMenuRouting;
 class TMouse;
 class TScreen;
 class TTimer;
 
 class TApplication : public TComponent {
 public:
-    // Takes the driver; the global Application, Screen and Mouse point here
+    // Takes the backend; the global Application, Screen and Mouse point here
     // until it is destroyed.
     explicit TApplication(std::unique_ptr<TBackend> backend);
     ~TApplication() override;
@@ -53,10 +53,6 @@ public:
 
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
-    // Game controllers reach no window of their own: what they mean is the
-    // program's to say, for the window that has the input.
-    using TPadInputEvent = TMethod<const TBackendEvent&>;
-    void SetOnPadInput(TPadInputEvent handler) { FOnPadInput = std::move(handler); }
     int HintPause() const { return FHintPause; }
     void SetHintPause(int value) { FHintPause = value; }
     THintWindow* HintWindow() const { return FHint.get(); }
@@ -66,17 +62,9 @@ public:
     void HintMouseMessage(TControl* control);
     void HintControlDestroying(TControl* control);
 
-    // The open popup menu's window. While there is one, the key and
-    // pointer events of every window of the program go to it, and its
-    // owner window's losing the focus closes it. The press that closes it,
-    // and the key, go no further: their releases (and the key's repeats
-    // and text) are dropped too.
-    TMenuWindow* PopupWindow() const { return FPopup; }
-    void BeginPopup(TMenuWindow* window, TNativeWindow owner);
-    void EndPopup(TMenuWindow* window);
-    // Sends control WMContextMenu once the event being handled is done
-    // with, outside every handler of it (a newer request replaces one).
-    void PostContextMenu(TControl* control, TPoint at, bool fromKeyboard);
+    // Where input goes while a popup menu is open, and the context menu
+    // a control asked for.
+    TMenuRouting* MenuRouting() const { return FMenuRouting.get(); }
 
     TBackend* Backend() const { return FBackend.get(); }
     TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
@@ -93,17 +81,12 @@ public:
     void BeginModal(TForm* form);
     void EndModal(TForm* form);
 
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
-    bool DispatchToPopup(const TBackendEvent& e);
-    bool DropAfterPopup(const TBackendEvent& e);
-    void SendContextMenu();
     void Dispatch(const TBackendEvent& e);
     void RouteKey(TForm* form, const TBackendEvent& e);
     void DispatchToForm(TForm* form, const TBackendEvent& e);
     void DispatchKey(TForm* form, const TBackendEvent& e);
+    void DispatchController(const TBackendEvent& e);
     void FlushForms();
     // Closes the forms whose windows another program destroyed, once no
     // modal window keeps them from closing.
@@ -115,21 +98,15 @@ private:
     std::unique_ptr<TBackend> FBackend;
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<TMouse> FMouse;
+    std::unique_ptr<TMenuRouting> FMenuRouting;
     std::unique_ptr<THintWindow> FHint;
     std::unique_ptr<TTimer> FHintTimer;
     TControl* FHintControl = nullptr;
-    TMenuWindow* FPopup = nullptr;
-    TNativeWindow FPopupOwner = 0;
-    unsigned FDropButtons = 0;  // releases of presses that closed a menu
     THeldKeys FHeldKeys;
-    TControl* FContextControl = nullptr;
-    TPoint FContextAt;
-    bool FContextFromKeyboard = false;
     std::map<TNativeWindow, TForm*> FWindows;
     std::vector<TForm*> FModal;
     std::vector<TForm*> FGone;  // destroyed from outside while a modal window was open
     TForm* FMainForm = nullptr;
-    TPadInputEvent FOnPadInput;
     bool FTerminated = false;
     TNotifyEvent FOnEndSession;
     bool FGiveBackHeap = false;  // a window closed since the last turn

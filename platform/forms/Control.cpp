@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/forms/Application.h"
+#include "platform/forms/MenuRouting.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PopupMenu.h"
 
@@ -297,7 +298,7 @@ void TControl::WMMouseUp(TMouseButton button, TShiftState shift, int x, int y)
         TPoint at = ClientToScreen({x, y});
         if (std::abs(at.X - FRightPressAt.X) <= kContextSlop && std::abs(at.Y - FRightPressAt.Y) <= kContextSlop &&
             Application)
-            Application->PostContextMenu(this, at, false);
+            Application->MenuRouting()->PostContextMenu(this, at, false);
     }
     MouseUp(button, shift, x, y);
 }

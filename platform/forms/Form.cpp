@@ -17,7 +17,7 @@ constexpr int kBorder = 4;
 constexpr int kCaption = 19;
 constexpr TColor kCaptionActive = 0x6B2408;  // deep blue, 0x00BBGGRR
 
-TBackend* Driver() { return Application ? Application->Backend() : nullptr; }
+TBackend* Backend() { return Application ? Application->Backend() : nullptr; }
 
 // Adds r to a damage list, merging it with rectangles it overlaps.
 void AddRect(TRectList& list, TRect r)
@@ -69,7 +69,7 @@ void TForm::SetCaption(const std::string& value)
 {
     FCaption = value;
     if (FWindow)
-        Driver()->SetTitle(FWindow, value);
+        Backend()->SetTitle(FWindow, value);
     if (FBorderStyle != bsNone)
         InvalidateRect({0, 0, Width(), ClientOffset().Y});
 }
@@ -102,7 +102,7 @@ void TForm::SetIcon(const TPixelBuffer& icon)
 {
     FIcon = icon;
     if (FWindow)
-        Driver()->SetIcon(FWindow, icon);
+        Backend()->SetIcon(FWindow, icon);
 }
 
 void TForm::SetBounds(int left, int top, int width, int height)
@@ -121,29 +121,29 @@ void TForm::SetBounds(int left, int top, int width, int height)
         InvalidateRect({0, 0, FWidth, FHeight});
     }
     if (FWindow && (resized || moved))
-        Driver()->SetBounds(FWindow, BoundsRect());
+        Backend()->SetBounds(FWindow, BoundsRect());
     if (moved)
         WMMove();
 }
 
 void TForm::CreateBackBuffer()
 {
-    if (FBuffer || !Driver())
+    if (FBuffer || !Backend())
         return;
     FBuffer = std::make_unique<TBitmapObject>();
     FBuffer->Buffer.Resize(Width(), Height());
-    FBuffer->Buffer.KeepsTextRuns = Driver()->RedrawsText();
+    FBuffer->Buffer.KeepsTextRuns = Backend()->RedrawsText();
     InvalidateRect({0, 0, Width(), Height()});
 }
 
 void TForm::CreateNativeWindow()
 {
-    if (FWindow || !Driver())
+    if (FWindow || !Backend())
         return;
     CreateBackBuffer();
-    FWindow = Driver()->CreateWindow(BoundsRect(), FCaption);
+    FWindow = Backend()->CreateWindow(BoundsRect(), FCaption);
     if (!FIcon.Pixels.empty())
-        Driver()->SetIcon(FWindow, FIcon);
+        Backend()->SetIcon(FWindow, FIcon);
     NativeWindowCreated();
     Application->FormWindowCreated(this);
     ApplyOutline();
@@ -154,8 +154,8 @@ void TForm::DestroyNativeWindow()
     if (FWindow) {
         if (Application)
             Application->FormWindowDestroying(this);
-        if (Driver())
-            Driver()->DestroyWindow(FWindow);
+        if (Backend())
+            Backend()->DestroyWindow(FWindow);
         FWindow = 0;
     }
     FBuffer.reset();
@@ -177,14 +177,14 @@ void TForm::ApplyOutline()
         outline.clear();
     else if (HasRegion() && outline.empty())
         outline.push_back({0, 0, 0, 0});
-    Driver()->SetOutline(FWindow, outline);
+    Backend()->SetOutline(FWindow, outline);
 }
 
 void TForm::SetVisible(bool value)
 {
     if (value == Visible()) {
         if (value && FWindow)
-            Driver()->Raise(FWindow);
+            Backend()->Raise(FWindow);
         return;
     }
     if (!value) {
@@ -194,7 +194,7 @@ void TForm::SetVisible(bool value)
         if (Mouse)
             Mouse->FormHidden(this);
         if (FWindow)
-            Driver()->SetVisible(FWindow, false);
+            Backend()->SetVisible(FWindow, false);
         // A window shown now and then (a dialog, a hint) gives its native
         // window, back buffer and decoded pictures back; its next Show makes
         // and paints them anew.
@@ -206,11 +206,11 @@ void TForm::SetVisible(bool value)
         }
         return;
     }
-    // The first frame is painted before the native window is asked for: a
-    // driver may not have connected to the display yet.
+    // The back buffer comes first: the first frame is painted before the
+    // native window is asked for.
     CreateBackBuffer();
-    if (FPosition == poScreenCenter && Driver()) {
-        TPoint screen = Driver()->ScreenSize();
+    if (FPosition == poScreenCenter && Backend()) {
+        TPoint screen = Backend()->ScreenSize();
         SetBounds((screen.X - Width()) / 2, (screen.Y - Height()) / 2, Width(), Height());
     }
     TControl::SetVisible(true);
@@ -221,9 +221,9 @@ void TForm::SetVisible(bool value)
     Update();
     CreateNativeWindow();
     if (FWindow) {
-        Driver()->SetVisible(FWindow, true);
+        Backend()->SetVisible(FWindow, true);
         if (FActivateOnShow)
-            Driver()->Focus(FWindow);
+            Backend()->Focus(FWindow);
         Expose();
     }
 }
@@ -319,13 +319,13 @@ TModalResult TForm::ShowModal()
             Hide();
             // The keyboard goes back to the window the modal one interrupted.
             if (owner && owner != this && owner->FWindow && owner->Visible()) {
-                Driver()->Raise(owner->FWindow);
-                Driver()->Focus(owner->FWindow);
+                Backend()->Raise(owner->FWindow);
+                Backend()->Focus(owner->FWindow);
             }
         });
         Show();
         if (FWindow && owner && owner != this && owner->FWindow)
-            Driver()->SetModalOwner(FWindow, owner->FWindow);
+            Backend()->SetModalOwner(FWindow, owner->FWindow);
         while (FModalResult == mrNone && !Application->Terminated())
             Application->HandleMessage();
     }
@@ -387,7 +387,7 @@ void TForm::Flush()
 {
     Update();
     if (FWindow && Visible() && !FPresent.empty())
-        Driver()->Present(FWindow, FBuffer->Buffer, FPresent);
+        Backend()->Present(FWindow, FBuffer->Buffer, FPresent);
     FPresent.clear();
 }
 

@@ -19,6 +19,7 @@ constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 using TCloseQueryEvent = TMethod<TObject*, bool&>;
+using TControllerEvent = TMethod<TObject*, const TBackendEvent&>;
 
 class TForm : public TCustomControl {
 public:
@@ -55,6 +56,11 @@ public:
     void WindowFocusChanged(bool focused);
     const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
     void SetOnCloseQuery(TCloseQueryEvent value) { FOnCloseQuery = std::move(value); }
+    // A game controller's input (beController), while this window has the
+    // input; the main form also hears controllers come and go
+    // (beControllerAdded, beControllerRemoved).
+    const TControllerEvent& OnController() const { return FOnController; }
+    void SetOnController(TControllerEvent value) { FOnController = std::move(value); }
 
     void SetVisible(bool value) override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -104,7 +110,7 @@ protected:
     virtual void DoShow() { FOnShow(this); }
     virtual void DoHide() { FOnHide(this); }
     // Called once the native window exists, before it is first shown: a
-    // window of another kind (a popup) tells the driver so here.
+    // window of another kind (a popup) tells the backend so here.
     virtual void NativeWindowCreated() {}
     // A hint or a menu shows without taking the keyboard focus.
     bool FActivateOnShow = true;
@@ -150,6 +156,7 @@ private:
     TNotifyEvent FOnDeactivate;
     bool FActive = false;
     TCloseQueryEvent FOnCloseQuery;
+    TControllerEvent FOnController;
 };
 
 }  // namespace nuv

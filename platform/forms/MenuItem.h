@@ -20,7 +20,7 @@ public:
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value);
     // A caption of "-" makes the item a separator line.
-    bool IsLine() const { return FCaption == "-"; }
+    bool IsSeparator() const { return FCaption == "-"; }
     // The virtual key shown at the right (0 for none). The menu only shows
     // it: the key's command is the program's to give.
     int ShortCut() const { return FShortCut; }
@@ -33,8 +33,8 @@ public:
     void SetEnabled(bool value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
-    // Not a line, enabled and visible: an item the menu can choose.
-    bool Selectable() const { return FVisible && FEnabled && !IsLine(); }
+    // Not a separator, enabled and visible: an item the menu can choose.
+    bool Selectable() const { return FVisible && FEnabled && !IsSeparator(); }
 
     const TNotifyEvent& OnClick() const { return FOnClick; }
     void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }

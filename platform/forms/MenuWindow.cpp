@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/forms/Application.h"
+#include "platform/forms/MenuRouting.h"
 #include "platform/forms/MenuItem.h"
 #include "platform/forms/PopupMenu.h"
 #include "platform/graphics/Bitmap.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kBorder = 1;
 
-TBackend* Driver() { return Application ? Application->Backend() : nullptr; }
+TBackend* Backend() { return Application ? Application->Backend() : nullptr; }
 
 int SeparatorHeight(int itemHeight) { return std::max(itemHeight / 3, 3); }
 
@@ -76,10 +77,10 @@ void TMenuWindow::Layout()
         TMenuItem* item = root->Items(i);
         if (!item->Visible())
             continue;
-        int height = item->IsLine() ? SeparatorHeight(itemHeight) : itemHeight;
+        int height = item->IsSeparator() ? SeparatorHeight(itemHeight) : itemHeight;
         FLines.push_back({item, top, height});
         top += height;
-        if (item->IsLine())
+        if (item->IsSeparator())
             continue;
         captions = std::max(captions, measure.Canvas()->TextWidth(item->Caption()));
         if (item->ShortCut())
@@ -105,7 +106,7 @@ bool TMenuWindow::Open(TPoint at, TNativeWindow owner)
     Layout();
     if (FLines.empty())
         return false;
-    TPoint screen = Driver()->ScreenSize();
+    TPoint screen = Backend()->ScreenSize();
     int x = at.X + Width() > screen.X ? at.X - Width() : at.X;
     int y = at.Y + Height() > screen.Y ? at.Y - Height() : at.Y;
     x = std::clamp(x, 0, std::max(screen.X - Width(), 0));
@@ -113,15 +114,15 @@ bool TMenuWindow::Open(TPoint at, TNativeWindow owner)
     SetBounds(x, y, Width(), Height());
     FSelected = -1;
     SetChosen(nullptr);
-    FOpenedAt = Driver()->CursorPos();
+    FOpenedAt = Backend()->CursorPos();
     FMoved = false;
     FPressedInside = false;
     FOpen = true;
-    Application->BeginPopup(this, owner);
+    Application->MenuRouting()->MenuOpened(this, owner);
     try {
         Show();
         if (NativeWindow())
-            Driver()->GrabPointer(NativeWindow());
+            Backend()->GrabPointer(NativeWindow());
     } catch (...) {
         // The input goes back to the windows.
         Close(nullptr);
@@ -129,7 +130,7 @@ bool TMenuWindow::Open(TPoint at, TNativeWindow owner)
     }
     // Another program holds the pointer: a press elsewhere would never
     // reach the menu, which would keep the keys with no way out.
-    if (!Driver()->HoldsPointer(NativeWindow())) {
+    if (!Backend()->HoldsPointer(NativeWindow())) {
         Close(nullptr);
         return false;
     }
@@ -143,9 +144,9 @@ void TMenuWindow::Close(TMenuItem* chosen)
     FOpen = false;
     SetChosen(chosen);
     if (NativeWindow())
-        Driver()->GrabPointer(0);
+        Backend()->GrabPointer(0);
     if (Application)
-        Application->EndPopup(this);
+        Application->MenuRouting()->MenuClosed(this);
     Hide();
 }
 
@@ -173,7 +174,7 @@ void TMenuWindow::Relayout()
         if (Line(i) == selected && selected->Selectable())
             FSelected = i;
     // Still on the screen when it grew.
-    TPoint screen = Driver() ? Driver()->ScreenSize() : TPoint{Width(), Height()};
+    TPoint screen = Backend() ? Backend()->ScreenSize() : TPoint{Width(), Height()};
     SetBounds(std::clamp(Left(), 0, std::max(screen.X - Width(), 0)),
               std::clamp(Top(), 0, std::max(screen.Y - Height(), 0)), Width(), Height());
     if (FOpen && FLines.empty())
@@ -283,7 +284,7 @@ void TMenuWindow::MenuMouse(const TBackendEvent& e)
     }
 }
 
-void TMenuWindow::NativeWindowCreated() { Driver()->SetPopup(NativeWindow(), FOwnerWindow); }
+void TMenuWindow::NativeWindowCreated() { Backend()->SetPopup(NativeWindow(), FOwnerWindow); }
 
 void TMenuWindow::ReleaseDecoded() { FMenu->Background()->ReleaseDecoded(); }
 
@@ -307,7 +308,7 @@ void TMenuWindow::Paint()
         TMenuItem* item = line.Item;
         TRect r = LineRect(i);
         if (!c->ClipRect().Intersect(r).IsEmpty()) {
-            if (item->IsLine()) {
+            if (item->IsSeparator()) {
                 c->Brush()->SetStyle(bsSolid);
                 c->Brush()->SetColor(FMenu->SeparatorColor());
                 c->FillRect(Bounds(r.Left + padding / 2, r.Top + line.Height / 2, r.Width() - padding, 1));

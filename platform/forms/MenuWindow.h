@@ -1,8 +1,8 @@
 #pragma once
 // TMenuWindow: the borderless window a popup menu shows its lines in. It
-// never takes the keyboard focus: while it is open the application hands
+// never takes the keyboard focus: while it is open the menu routing hands
 // it the key and pointer events of every window of the program, and the
-// driver's pointer grab brings it the presses anywhere else on the screen.
+// backend's pointer grab brings it the presses anywhere else on the screen.
 #include <vector>
 
 #include "platform/forms/Form.h"

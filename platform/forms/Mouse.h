@@ -1,5 +1,5 @@
 #pragma once
-// TMouse: the pointer. It turns the driver's pointer events into control
+// TMouse: the pointer. It turns the backend's pointer events into control
 // messages: hit-testing through window regions, enter and leave, capture,
 // clicks and double clicks.
 #include "platform/backend/Backend.h"

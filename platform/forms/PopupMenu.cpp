@@ -1,6 +1,7 @@
 #include "platform/forms/PopupMenu.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/MenuRouting.h"
 #include "platform/forms/MenuWindow.h"
 #include "platform/graphics/Picture.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -72,7 +73,7 @@ void TPopupMenu::LookChanged()
 
 void TPopupMenu::Popup(int X, int Y)
 {
-    if (!Application || Application->PopupWindow() || Application->Terminated())
+    if (!Application || Application->MenuRouting()->Window() || Application->Terminated())
         return;
     bool destroyed = false;
     FDestroyed = &destroyed;

@@ -1,6 +1,8 @@
-// The main window with the player's settings: keys through the player's
-// table, the sound switch, the skin's menu and pausing on focus loss.
+// The main window with the player's settings: every input through the
+// table of commands, keys and controller buttons through the player's
+// bindings, the sound switch, the skin's menu and pausing on focus loss.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,9 +49,121 @@ protected:
     }
     int FallingX() const { return Main->NuvBrikko->Falling().X(); }
 
+    void Controller(int input, int value)
+    {
+        Driver->Controller(input, value);
+        App->ProcessMessages();
+    }
+
     TScratchHive Hive;  // before the window, which reads it when shown
     TFNUVBRK* Main = nullptr;
 };
+
+// The main window, telling which command each input runs instead of running it.
+class TCommandsSeen : public TFNUVBRK {
+public:
+    using TFNUVBRK::TFNUVBRK;
+    void RunCommand(TGameCommand Command, TObject*) override { Seen.push_back(Command); }
+    std::vector<TGameCommand> Seen;
+};
+
+class CommandTableTest : public FormsTest {
+protected:
+    CommandTableTest()
+    {
+        App->CreateForm(Seen);
+        Seen->Show();
+        App->ProcessMessages();
+    }
+    // The command the action ran, or -1 for none or more than one.
+    int RanBy(const std::function<void()>& action)
+    {
+        Seen->Seen.clear();
+        action();
+        App->ProcessMessages();
+        return Seen->Seen.size() == 1 ? Seen->Seen[0] : -1;
+    }
+    TScratchHive Hive;
+    TCommandsSeen* Seen = nullptr;
+};
+
+// Every input runs its command through the table: each skin's pad the
+// command whose hint it shows, each menu line the one whose caption it
+// shows, each default key and controller button its own, the focus loss
+// the pause.
+TEST_F(CommandTableTest, EveryInputRunsTheCommandTheTableGivesIt)
+{
+    int pads = 0;
+    for (int i = 0; i < Seen->ComponentCount(); ++i)
+        if (auto* pad = dynamic_cast<TNuvImageButton*>(Seen->Components(i))) {
+            const TPoint p = At(pad, pad->Width() / 2, pad->Height() / 2);
+            const int command = RanBy([&] { Driver->Click(p.X, p.Y); });
+            ASSERT_GE(command, 0) << pad->Name();
+            EXPECT_EQ(pad->Hint(), GameCommandInfo(TGameCommand(command)).Hint) << pad->Name();
+            ++pads;
+        }
+    EXPECT_EQ(pads, 10);
+    TMenuItem* items = Seen->PopupMenuSkin->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (TMenuItem* item = items->Items(i); !item->IsSeparator()) {
+            const int command = RanBy([&] { item->Click(); });
+            ASSERT_GE(command, 0) << item->Caption();
+            EXPECT_EQ(item->Caption(), GameCommandInfo(TGameCommand(command)).Caption);
+        }
+    for (int c = 0; c < kBindableCommandCount; ++c)
+        for (int i = 0; i < kBindingsPerCommand; ++i) {
+            const TGameCommandInfo& info = GameCommandInfo(TGameCommand(c));
+            if (int key = info.Keys[i]) {
+                EXPECT_EQ(RanBy([&] { Driver->Key(key); }), c) << info.Name << " key " << i;
+            }
+            if (int button = info.Buttons[i]) {
+                const bool stick = button == cbStickLeft || button == cbStickRight;
+                const int input = stick ? ciStickX : button - cbA + ciA;
+                const int pushed = button == cbStickLeft ? -30000 : button == cbStickRight ? 30000 : 1;
+                EXPECT_EQ(RanBy([&] { Driver->Controller(input, pushed); }), c) << info.Name << " button " << i;
+                Driver->Controller(input, 0);
+            }
+        }
+    TPlayerSettings chosen = Seen->PlayerSettings();
+    chosen.PauseOnFocusLoss = true;
+    Seen->SetPlayerSettings(chosen);
+    EXPECT_EQ(RanBy([&] { Seen->FormDeactivate(Seen); }), gcPause);
+}
+
+// The settings window's controller column: a button of the player's
+// choosing runs its command in the game, and is stored.
+TEST_F(MainSettingsTest, AControllerButtonOfThePlayersChoosingMovesTheFigure)
+{
+    TPlayerSettings chosen = Main->PlayerSettings();
+    chosen.Buttons.Bind({gcMoveLeft, 0}, cbA);
+    Main->SetPlayerSettings(chosen);
+    Press(VK_F5);
+    const int x = FallingX();
+    Controller(ciA, 1);
+    Controller(ciA, 0);
+    EXPECT_EQ(FallingX(), x - 1);
+    THive::Release();
+    EXPECT_EQ(LoadPlayerSettings([](const std::string&) {}).Buttons.CommandOf(cbA), gcMoveLeft);
+}
+
+// The player comes back from the settings window to the game, paused, and
+// continues it with Start.
+TEST_F(MainSettingsTest, TheSettingsWindowPausesARunningGame)
+{
+    Press(VK_F5);
+    bool pausedBehind = false;
+    Script({[&] {
+        pausedBehind = !Main->NuvBrikko->FallTimer().Enabled();
+        Driver->Key(VK_ESCAPE);
+    }});
+    Main->RunCommand(gcSettings, Main);
+    EXPECT_TRUE(pausedBehind);
+    EXPECT_FALSE(Main->NuvBrikko->FallTimer().Enabled());
+    EXPECT_FALSE(Main->NuvBrikko->Stopped());
+    Controller(ciStart, 1);
+    Controller(ciStart, 0);
+    EXPECT_TRUE(Main->NuvBrikko->FallTimer().Enabled());
+}
 
 TEST_F(MainSettingsTest, KeysGoThroughThePlayersTableWhichIsStored)
 {
@@ -109,7 +223,7 @@ TEST_F(MainSettingsTest, TheSkinsMenuShowsThePlayersKeysAndRunsTheWindowsHandler
     Script({[&] {
                 for (int i = 0; i < Main->PopupMenuSkin->Items()->Count(); ++i) {
                     TMenuItem* item = Main->PopupMenuSkin->Items()->Items(i);
-                    if (!item->IsLine())
+                    if (!item->IsSeparator())
                         shown.push_back(item->Caption() + "=" + item->ShortCutText() +
                                         (item->Enabled() ? "" : " off") + (item->Checked() ? " on" : ""));
                 }

@@ -1,13 +1,15 @@
-// The key table and the player's settings in the store.
+// The binding tables and the player's settings in the store.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/ControllerButtons.h"
 #include "app/PlayerSettings.h"
 #include "platform/rtl/KeyNames.h"
 #include "platform/rtl/VirtualKeys.h"
@@ -33,7 +35,7 @@ TEST(KeyBindings, TheDefaultsAreTheGamesOwnTable)
         {'A', std::nullopt},         {VK_NUMPAD5, std::nullopt},  {VK_F10, std::nullopt},
         {VK_SHIFT, std::nullopt},    {VK_APPS, std::nullopt},
     };
-    TKeyBindings keys;
+    TBindings keys;
     for (const auto& row : table)
         EXPECT_EQ(keys.CommandOf(row.Key), row.Command) << KeyName(row.Key);
 }
@@ -42,20 +44,20 @@ TEST(KeyBindings, BindMovesClearsAndResets)
 {
     struct TStep {
         const char* What;
-        TKeySlot Slot;
+        TBindingSlot Slot;
         int Key;  // 0: clear the slot
-        std::optional<TKeySlot> Left;
+        std::optional<TBindingSlot> Left;
     };
     const TStep steps[] = {
         {"a free key", {gcDrop, 1}, 'D', std::nullopt},
-        {"a key bound elsewhere moves", {gcMoveLeft, 1}, VK_UP, TKeySlot{gcTurnLeft, 0}},
+        {"a key bound elsewhere moves", {gcMoveLeft, 1}, VK_UP, TBindingSlot{gcTurnLeft, 0}},
         {"the same key again changes nothing", {gcMoveLeft, 1}, VK_UP, std::nullopt},
-        {"a key moves between its own command's slots", {gcMoveLeft, 0}, VK_UP, TKeySlot{gcMoveLeft, 1}},
+        {"a key moves between its own command's slots", {gcMoveLeft, 0}, VK_UP, TBindingSlot{gcMoveLeft, 1}},
         {"Shift cannot be bound", {gcPause, 0}, VK_SHIFT, std::nullopt},
         {"nor the Menu key", {gcPause, 0}, VK_APPS, std::nullopt},
         {"a slot is cleared", {gcExit, 0}, 0, std::nullopt},
     };
-    TKeyBindings keys;
+    TBindings keys;
     for (const TStep& step : steps) {
         if (step.Key)
             EXPECT_EQ(keys.Bind(step.Slot, step.Key), step.Left) << step.What;
@@ -63,15 +65,15 @@ TEST(KeyBindings, BindMovesClearsAndResets)
             keys.Clear(step.Slot);
     }
     EXPECT_EQ(keys.CommandOf('D'), gcDrop);
-    EXPECT_EQ(keys.Key({gcMoveLeft, 0}), VK_UP);
-    EXPECT_EQ(keys.Key({gcMoveLeft, 1}), 0);
-    EXPECT_EQ(keys.Key({gcTurnLeft, 0}), 0);
-    EXPECT_EQ(keys.Key({gcTurnLeft, 1}), VK_NUMPAD8);
-    EXPECT_EQ(keys.Key({gcPause, 0}), VK_F6);
+    EXPECT_EQ(keys.Input({gcMoveLeft, 0}), VK_UP);
+    EXPECT_EQ(keys.Input({gcMoveLeft, 1}), 0);
+    EXPECT_EQ(keys.Input({gcTurnLeft, 0}), 0);
+    EXPECT_EQ(keys.Input({gcTurnLeft, 1}), VK_NUMPAD8);
+    EXPECT_EQ(keys.Input({gcPause, 0}), VK_F6);
     EXPECT_FALSE(keys.CommandOf(VK_ESCAPE));
     EXPECT_FALSE(keys.CommandOf(VK_LEFT));
     keys.ResetDefaults();
-    EXPECT_EQ(keys, TKeyBindings());
+    EXPECT_EQ(keys, TBindings());
 }
 
 TEST(KeyNames, StoredNamesRoundTripInAnyCase)
@@ -138,17 +140,25 @@ TEST_F(PlayerSettingsTest, NothingStoredGivesTheDefaultsSilently)
     EXPECT_TRUE(Reports.empty());
 }
 
-TEST_F(PlayerSettingsTest, WhatIsSavedComesBack)
+// Only what changed is written: a key that moves changes both commands.
+TEST_F(PlayerSettingsTest, WhatIsSavedComesBackAndOnlyItIsWritten)
 {
     TPlayerSettings changed;
     changed.Keys.Bind({gcMoveLeft, 0}, 'A');
     changed.Keys.Bind({gcDrop, 1}, VK_NUMPAD5);
     changed.Keys.Clear({gcExit, 0});
+    changed.Buttons.Bind({gcDrop, 0}, cbA);
     changed.SoundOn = false;
     changed.PauseOnFocusLoss = true;
-    ASSERT_TRUE(SavePlayerSettings(changed));
+    ASSERT_TRUE(SavePlayerSettings(TPlayerSettings(), changed));
     THive::Release();  // as a program started afterwards finds it
-    EXPECT_EQ(Load(), changed);
+    const TPlayerSettings loaded = Load();
+    EXPECT_EQ(loaded.Keys, changed.Keys);
+    EXPECT_EQ(loaded.SoundOn, changed.SoundOn);
+    EXPECT_EQ(loaded.PauseOnFocusLoss, changed.PauseOnFocusLoss);
+    // A's old command keeps its other button, first now.
+    for (int b = cbA; b < kControllerButtonCount; ++b)
+        EXPECT_EQ(loaded.Buttons.CommandOf(b), changed.Buttons.CommandOf(b)) << ButtonName(b);
     EXPECT_TRUE(Reports.empty());
 
     TRegistry reg(KEY_READ);
@@ -158,6 +168,66 @@ TEST_F(PlayerSettingsTest, WhatIsSavedComesBack)
     EXPECT_EQ(reg.ReadString("Drop"), "Return KP_5");
     EXPECT_EQ(reg.ReadString("Exit"), "");
     EXPECT_EQ(reg.ReadInteger("SoundOn"), 0);
+    EXPECT_FALSE(reg.ValueExists("Pause"));
+    EXPECT_FALSE(reg.ValueExists("TurnLeft"));
+    ASSERT_TRUE(reg.OpenKey(kControllerSubkey, false));
+    EXPECT_EQ(reg.ReadString("Drop"), "a y");
+    EXPECT_EQ(reg.ReadString("TurnRight"), "dpdown");
+    EXPECT_FALSE(reg.ValueExists("MoveLeft"));
+}
+
+// Two copies of the game on one store, each with the settings it read at
+// its start: the one sounds off, then the other changes a key. Both
+// changes are kept, as each copy writes only its own.
+TEST_F(PlayerSettingsTest, TwoCopiesChangingDifferentSettingsBothKeepTheirChange)
+{
+    const TPlayerSettings atStart = Load();
+    THive::Release();  // the store is not shared across the fork
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        TPlayerSettings mine = LoadPlayerSettings([](const std::string&) {});
+        TPlayerSettings silent = mine;
+        silent.SoundOn = false;
+        const bool saved = SavePlayerSettings(mine, silent);
+        THive::Release();
+        ::_exit(saved ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    TPlayerSettings keyed = atStart;
+    keyed.Keys.Bind({gcDrop, 0}, 'D');
+    ASSERT_TRUE(SavePlayerSettings(atStart, keyed));
+    THive::Release();
+    const TPlayerSettings now = Load();
+    EXPECT_FALSE(now.SoundOn) << "the other copy's change was lost";
+    EXPECT_EQ(now.Keys.CommandOf('D'), gcDrop);
+}
+
+// The controller's buttons are read by SDL's names in any case; a value
+// that cannot be used is said and its default buttons used.
+TEST_F(PlayerSettingsTest, ControllerButtonsAreReadByNameInAnyCase)
+{
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(std::string(kSettingsKey) + "\\" + kControllerSubkey, true));
+    reg.WriteString("MoveLeft", "LeftX- DPUP");
+    reg.WriteString("Drop", "a sideways");
+    reg.WriteString("NewGame", "start");
+    reg.CloseKey();
+    const TPlayerSettings loaded = Load();
+    EXPECT_EQ(loaded.Buttons.CommandOf(cbStickLeft), gcMoveLeft);
+    EXPECT_EQ(loaded.Buttons.CommandOf(cbUp), gcMoveLeft);
+    EXPECT_EQ(loaded.Buttons.CommandOf(cbLeft), std::nullopt) << "a stored value replaces the defaults";
+    EXPECT_EQ(loaded.Buttons.CommandOf(cbStart), gcNewGame);
+    EXPECT_EQ(loaded.Buttons.CommandOf(cbX), gcDrop) << "the default of a value that cannot be used";
+    EXPECT_EQ(loaded.Buttons.Input({gcPauseOrContinue, 0}), 0) << "Start is the player's New game now";
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_NE(Reports[0].find("Controller\\Drop \"a sideways\" cannot be used: \"sideways\" is no controller button's name"),
+              std::string::npos)
+        << Reports[0];
 }
 
 // Each bad value costs one line and falls back to its own default; the
@@ -166,7 +236,7 @@ struct TBadCase {
     const char* What;
     TRawValue Bad;
     const char* Said;  // a part of the line
-    std::optional<TKeySlot> DefaultHere;  // where the default is checked
+    std::optional<TBindingSlot> DefaultHere;  // where the default is checked
     int DefaultKey;
 };
 
@@ -181,24 +251,24 @@ TEST_P(PlayerSettingsBadTest, IsSaidOnceAndItsDefaultUsed)
     EXPECT_NE(Reports[0].find(c.Said), std::string::npos) << Reports[0];
     EXPECT_NE(Reports[0].find(c.Bad.Name), std::string::npos) << Reports[0];
     if (c.DefaultHere) {
-        EXPECT_EQ(loaded.Keys.Key(*c.DefaultHere), c.DefaultKey);
+        EXPECT_EQ(loaded.Keys.Input(*c.DefaultHere), c.DefaultKey);
     }
-    EXPECT_EQ(loaded.Keys.Key({gcPause, 0}), 'P');
+    EXPECT_EQ(loaded.Keys.Input({gcPause, 0}), 'P');
     EXPECT_TRUE(loaded.PauseOnFocusLoss);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PlayerSettingsBadTest,
     ::testing::Values(
-        TBadCase{"UnknownName", {"MoveLeft", REG_SZ, "Left Sideways"}, "no key's name", TKeySlot{gcMoveLeft, 1},
+        TBadCase{"UnknownName", {"MoveLeft", REG_SZ, "Left Sideways"}, "no key's name", TBindingSlot{gcMoveLeft, 1},
                  VK_NUMPAD4},
-        TBadCase{"Garbage", {"Drop", REG_SZ, "\x01\xff\xfe"}, "no key's name", TKeySlot{gcDrop, 0}, VK_RETURN},
+        TBadCase{"Garbage", {"Drop", REG_SZ, "\x01\xff\xfe"}, "no key's name", TBindingSlot{gcDrop, 0}, VK_RETURN},
         TBadCase{"WrongType", {"TurnLeft", REG_DWORD, std::string("\x26\0\0\0", 4)}, "not text",
-                 TKeySlot{gcTurnLeft, 0}, VK_UP},
-        TBadCase{"TooLong", {"Drop", REG_SZ, std::string(300, 'x')}, "too long", TKeySlot{gcDrop, 1}, VK_SPACE},
-        TBadCase{"ThreeKeys", {"NewGame", REG_SZ, "F1 F2 F3"}, "more than 2", TKeySlot{gcNewGame, 0}, VK_F5},
-        TBadCase{"Modifier", {"Exit", REG_SZ, "Shift_L"}, "no key's name", TKeySlot{gcExit, 0}, VK_ESCAPE},
-        TBadCase{"TakenElsewhere", {"Sound", REG_SZ, "P"}, "another command's key", TKeySlot{gcSound, 0}, 'M'},
+                 TBindingSlot{gcTurnLeft, 0}, VK_UP},
+        TBadCase{"TooLong", {"Drop", REG_SZ, std::string(300, 'x')}, "too long", TBindingSlot{gcDrop, 1}, VK_SPACE},
+        TBadCase{"ThreeKeys", {"NewGame", REG_SZ, "F1 F2 F3"}, "more than 2", TBindingSlot{gcNewGame, 0}, VK_F5},
+        TBadCase{"Modifier", {"Exit", REG_SZ, "Shift_L"}, "no key's name", TBindingSlot{gcExit, 0}, VK_ESCAPE},
+        TBadCase{"TakenElsewhere", {"Sound", REG_SZ, "P"}, "another command's key", TBindingSlot{gcSound, 0}, 'M'},
         TBadCase{"OptionNotANumber", {"SoundOn", REG_SZ, "off"}, "not a number", std::nullopt, 0},
         TBadCase{"OptionOutOfRange", {"SoundOn", REG_DWORD, std::string("\7\0\0\0", 4)}, "neither 0 nor 1",
                  std::nullopt, 0}),
@@ -242,7 +312,7 @@ TEST_F(PlayerSettingsTest, AReadOnlyStoreIsUsedAndSaidOnce)
     chosen.Keys.Bind({gcMoveLeft, 0}, 'A');
     chosen.SoundOn = false;
     chosen.PauseOnFocusLoss = true;
-    ASSERT_TRUE(SavePlayerSettings(chosen));
+    ASSERT_TRUE(SavePlayerSettings(TPlayerSettings(), chosen));
     THive::Release();
     const std::string& folder = Hive.Dir().Path();
     if (::geteuid() == 0) {
@@ -253,7 +323,7 @@ TEST_F(PlayerSettingsTest, AReadOnlyStoreIsUsedAndSaidOnce)
     ::chmod(folder.c_str(), 0555);
     int result = testing::RunUnprivileged([&] {
         const bool read = Load() == chosen;
-        const bool refused = !SavePlayerSettings(TPlayerSettings());
+        const bool refused = !SavePlayerSettings(chosen, TPlayerSettings());
         const bool said = Reports.size() == 1 && Reports[0].find(Hive.Path()) != std::string::npos &&
                           Reports[0].find("changes will not be kept") != std::string::npos;
         std::fprintf(stderr, "read %d, save refused %d, said:\n", read, refused);
@@ -273,8 +343,8 @@ TEST_F(PlayerSettingsTest, AFallenBackDefaultLeavesAnotherCommandsKeyAlone)
     TPlayerSettings loaded = Load();
     EXPECT_EQ(Reports.size(), 1u);
     EXPECT_EQ(loaded.Keys.CommandOf(VK_LEFT), gcDrop);
-    EXPECT_EQ(loaded.Keys.Key({gcMoveLeft, 0}), VK_NUMPAD4);
-    EXPECT_EQ(loaded.Keys.Key({gcMoveLeft, 1}), 0);
+    EXPECT_EQ(loaded.Keys.Input({gcMoveLeft, 0}), VK_NUMPAD4);
+    EXPECT_EQ(loaded.Keys.Input({gcMoveLeft, 1}), 0);
 }
 
 }  // namespace

@@ -15,16 +15,16 @@
 namespace nuv::testing {
 namespace {
 
-constexpr TKeySlot kNewGame1{gcNewGame, 0}, kPause2{gcPause, 1}, kExit2{gcExit, 1}, kDrop1{gcDrop, 0},
+constexpr TBindingSlot kNewGame1{gcNewGame, 0}, kPause2{gcPause, 1}, kExit2{gcExit, 1}, kDrop1{gcDrop, 0},
     kDrop2{gcDrop, 1}, kTurnRight2{gcTurnRight, 1};
 
 // A step of the player's: a key pressed and let go, or a click on a slot.
 struct TStep {
     int Key = 0;
-    std::optional<TKeySlot> Click;
+    std::optional<TBindingSlot> Click;
 };
 TStep Press(int key) { return {key, std::nullopt}; }
-TStep ClickOn(TKeySlot slot) { return {0, slot}; }
+TStep ClickOn(TBindingSlot slot) { return {0, slot}; }
 
 class SettingsWindowTest : public FormsTest {
 protected:
@@ -67,19 +67,19 @@ protected:
     std::vector<int> Shown() const
     {
         std::vector<int> shown;
-        for (int c = 0; c < kGameCommandCount; ++c)
-            for (int i = 0; i < kKeysPerCommand; ++i) {
+        for (int c = 0; c < kBindableCommandCount; ++c)
+            for (int i = 0; i < kBindingsPerCommand; ++i) {
                 TNuvKeySlot* slot = Window->Slot({TGameCommand(c), i});
                 shown.push_back(slot->LostKey() ? -slot->LostKey() : slot->Key());
             }
         return shown;
     }
-    static std::vector<int> Expected(const TKeyBindings& keys, std::optional<TKeySlot> lost = {}, int lostKey = 0)
+    static std::vector<int> Expected(const TBindings& keys, std::optional<TBindingSlot> lost = {}, int lostKey = 0)
     {
         std::vector<int> shown;
-        for (int c = 0; c < kGameCommandCount; ++c)
-            for (int i = 0; i < kKeysPerCommand; ++i)
-                shown.push_back(lost == TKeySlot{TGameCommand(c), i} ? -lostKey : keys.Key(TGameCommand(c), i));
+        for (int c = 0; c < kBindableCommandCount; ++c)
+            for (int i = 0; i < kBindingsPerCommand; ++i)
+                shown.push_back(lost == TBindingSlot{TGameCommand(c), i} ? -lostKey : keys.Input(TGameCommand(c), i));
         return shown;
     }
 
@@ -89,23 +89,23 @@ protected:
 // ---- Editing the key table ------------------------------------------------
 
 // A slot and the key expected there (0: empty).
-using TSlotKeys = std::vector<std::pair<TKeySlot, int>>;
+using TSlotKeys = std::vector<std::pair<TBindingSlot, int>>;
 
 struct TEditCase {
     const char* Name;
     std::vector<TStep> Steps;
     TSlotKeys Changed;             // where the table differs from the game's own
-    std::optional<TKeySlot> Lost;  // the slot that shows the lost look
+    std::optional<TBindingSlot> Lost;  // the slot that shows the lost look
     int LostKey;
-    std::optional<TKeySlot> Waiting;
+    std::optional<TBindingSlot> Waiting;
 };
 
 void PrintTo(const TEditCase& c, std::ostream* out) { *out << c.Name; }
 
 // The game's own table with the given slots changed.
-TKeyBindings DefaultsWith(const TSlotKeys& changed)
+TBindings DefaultsWith(const TSlotKeys& changed)
 {
-    TKeyBindings keys;
+    TBindings keys;
     for (const auto& [slot, key] : changed)
         keys.Clear(slot);
     for (const auto& [slot, key] : changed)
@@ -120,13 +120,13 @@ TEST_P(SettingsEditTest, ChangesTheTableAsThePlayerAsked)
 {
     const TEditCase& c = GetParam();
     Do(c.Steps);
-    const TKeyBindings expected = DefaultsWith(c.Changed);
+    const TBindings expected = DefaultsWith(c.Changed);
     EXPECT_EQ(Window->Settings().Keys, expected);
     EXPECT_EQ(Shown(), Expected(expected, c.Lost, c.LostKey));
     EXPECT_EQ(Window->WaitingSlot(), c.Waiting);
-    for (int command = 0; command < kGameCommandCount; ++command)
-        for (int i = 0; i < kKeysPerCommand; ++i) {
-            TKeySlot slot{TGameCommand(command), i};
+    for (int command = 0; command < kBindableCommandCount; ++command)
+        for (int i = 0; i < kBindingsPerCommand; ++i) {
+            TBindingSlot slot{TGameCommand(command), i};
             EXPECT_EQ(Window->Slot(slot)->Waiting(), c.Waiting == slot) << command << "/" << i;
         }
     EXPECT_TRUE(Window->Visible());
@@ -171,10 +171,10 @@ TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitCountsOnlyOnceLetGo)
     Driver->KeyDown(VK_RETURN);
     App->ProcessMessages();
     EXPECT_EQ(Window->WaitingSlot(), kNewGame1);
-    EXPECT_EQ(Window->Settings().Keys, TKeyBindings{});
+    EXPECT_EQ(Window->Settings().Keys, TBindings{});
     Driver->KeyUp(VK_RETURN);
     Do(Press('N'));
-    EXPECT_EQ(Window->Settings().Keys.Key(kNewGame1), 'N');
+    EXPECT_EQ(Window->Settings().Keys.Input(kNewGame1), 'N');
 }
 
 // The Enter that started the wait is let go while another program has the
@@ -189,7 +189,7 @@ TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitIsForgottenWhenTheWindowLoses
     App->ProcessMessages();
     Driver->Focus(window);
     Do(Press(VK_RETURN));
-    EXPECT_EQ(Window->Settings().Keys.Key(kNewGame1), VK_RETURN);
+    EXPECT_EQ(Window->Settings().Keys.Input(kNewGame1), VK_RETURN);
 }
 
 TEST_F(SettingsWindowTest, ClickingASlotSelectsItAndStartsAWait)
@@ -225,9 +225,9 @@ TEST_P(SettingsDefaultsTest, RestoreTheKeysAndKeepTheOptions)
         Keys({VK_UP, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN,
               VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_LEFT, VK_RETURN});
     TPlayerSettings expected = own;
-    expected.Keys = TKeyBindings{};
+    expected.Keys = TBindings{};
     EXPECT_EQ(Window->Settings(), expected);
-    EXPECT_EQ(Shown(), Expected(TKeyBindings{}));
+    EXPECT_EQ(Shown(), Expected(TBindings{}));
     EXPECT_TRUE(Window->Visible());
 }
 
@@ -259,7 +259,7 @@ TEST_P(SettingsToggleTest, FlipsTheOption)
     EXPECT_EQ(Window->Settings().PauseOnFocusLoss, c.WantPause);
     EXPECT_EQ(Window->NuvToggleSound->Checked(), c.WantSound);
     EXPECT_EQ(Window->NuvTogglePause->Checked(), c.WantPause);
-    EXPECT_EQ(Window->Settings().Keys, TKeyBindings{});
+    EXPECT_EQ(Window->Settings().Keys, TBindings{});
 }
 
 constexpr int kUp = VK_UP, kDown = VK_DOWN;
@@ -269,14 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TToggleCase{"PauseByAClick", {}, false, true, true, true},
                       TToggleCase{"BothByClicks", {}, true, true, false, true},
                       TToggleCase{"SoundByEnter", {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown,
-                                                   VK_RETURN},
+                                                   kDown, VK_RETURN},
                                   false, false, false, false},
                       TToggleCase{"PauseBySpaceFromThePads",
                                   {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown,
                                    kDown, kUp, VK_SPACE},
                                   false, false, true, true},
                       TToggleCase{"SoundTwiceBySpace", {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown,
-                                                        kDown, VK_SPACE, VK_SPACE},
+                                                        kDown, kDown, VK_SPACE, VK_SPACE},
                                   false, false, true, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -297,7 +297,7 @@ TEST_P(SettingsCloseTest, KeepsTheEdits)
     Do({ClickOn(kExit2), Press('Q')});
     Keys(GetParam().Keys);
     EXPECT_FALSE(Window->Visible());
-    EXPECT_EQ(Window->Settings().Keys.Key(kExit2), 'Q');
+    EXPECT_EQ(Window->Settings().Keys.Input(kExit2), 'Q');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,15 +324,19 @@ TEST_F(SettingsWindowTest, ArrowsWalkTheWholeWindow)
         {VK_UP, Window->Slot(kNewGame1)},
         {VK_LEFT, Window->Slot(kNewGame1)},
         {VK_RIGHT, Window->Slot({gcNewGame, 1})},
-        {VK_RIGHT, Window->Slot({gcNewGame, 1})},
-        {VK_DOWN, Window->Slot(kPause2)},
+        {VK_RIGHT, Window->Slot(kNewGame1, bkButtons)},
+        {VK_RIGHT, Window->Slot({gcNewGame, 1}, bkButtons)},
+        {VK_RIGHT, Window->Slot({gcNewGame, 1}, bkButtons)},
+        {VK_DOWN, Window->Slot(kPause2, bkButtons)},
+        {VK_LEFT, Window->Slot({gcPause, 0}, bkButtons)},
+        {VK_LEFT, Window->Slot(kPause2)},
         {VK_LEFT, Window->Slot({gcPause, 0})},
     };
     for (const auto& step : walk) {
         Do(Press(step.Key));
         EXPECT_EQ(Window->SelectedControl(), step.Selected) << step.Key;
     }
-    Keys({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown});
+    Keys({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown});
     EXPECT_EQ(Window->SelectedControl(), Window->Slot({gcSound, 0}));
     Do(Press(kDown));
     EXPECT_EQ(Window->SelectedControl(), Window->NuvToggleSound);
@@ -373,8 +377,8 @@ TEST_F(SettingsWindowTest, ShownModalItEndsOnEscWithTheEditsKept)
     Window->ShowModal();
     player->SetEnabled(false);
     EXPECT_TRUE(keys.empty());
-    EXPECT_EQ(Window->Settings().Keys.Key({gcPause, 0}), 'P');
-    EXPECT_EQ(Window->Settings().Keys.Key({gcPause, 1}), 0);
+    EXPECT_EQ(Window->Settings().Keys.Input({gcPause, 0}), 'P');
+    EXPECT_EQ(Window->Settings().Keys.Input({gcPause, 1}), 0);
 }
 
 // ---- The skin -------------------------------------------------------------
@@ -442,6 +446,60 @@ TEST_F(SettingsWindowTest, AWaitingSlotLooksDifferentAndLeavesNoTrace)
     // Selected now, as the click left it; unselected, it is the idle look again.
     Do(Press(VK_UP));
     EXPECT_TRUE(pixels() == idle);
+}
+
+// ---- The controller's column ----------------------------------------------
+
+// A button slot waits for a controller button, the stick's and the D-pad's
+// directions among them; a button bound elsewhere moves here, as keys do;
+// keys other than Esc, Backspace and Delete leave the wait alone. Not
+// waiting, A closes the window.
+TEST_F(SettingsWindowTest, AButtonSlotTakesTheNextControllerButton)
+{
+    const auto controller = [&](int input, int value) {
+        TBackendEvent e;
+        e.Kind = beController;
+        e.Key = input;
+        e.Value = value;
+        Window->FormController(Window, e);
+        App->ProcessMessages();
+    };
+    TNuvKeySlot* drop1 = Window->Slot(kDrop1, bkButtons);
+    ClickAt(drop1);
+    EXPECT_EQ(Window->WaitingSlot(), kDrop1);
+    EXPECT_EQ(Window->WaitingFor(), bkButtons);
+    Keys({'Q', VK_RETURN});
+    EXPECT_TRUE(drop1->Waiting()) << "a key is no button";
+    controller(ciA, 1);
+    controller(ciA, 0);
+    EXPECT_FALSE(Window->WaitingSlot());
+    EXPECT_EQ(Window->Settings().Buttons.Input(kDrop1), cbA);
+    EXPECT_EQ(Window->Settings().Buttons.Input({gcTurnRight, 0}), 0);
+    EXPECT_EQ(Window->Slot({gcTurnRight, 0}, bkButtons)->LostKey(), cbA);
+    EXPECT_EQ(Window->Settings().Keys, TBindings()) << "the keys are not touched";
+    EXPECT_TRUE(Window->Visible());
+
+    // From the keyboard: Enter on the row's third column, then the stick.
+    Keys({VK_ESCAPE});
+    EXPECT_FALSE(Window->Visible());
+    Window->Show();
+    App->ProcessMessages();
+    Keys({VK_RIGHT, VK_RIGHT, VK_RETURN});
+    EXPECT_EQ(Window->WaitingSlot(), kNewGame1);
+    EXPECT_EQ(Window->WaitingFor(), bkButtons);
+    controller(ciStickX, -12000);  // not far enough
+    EXPECT_TRUE(Window->WaitingSlot());
+    controller(ciStickX, -30000);
+    EXPECT_EQ(Window->Settings().Buttons.Input(kNewGame1), cbStickLeft);
+    EXPECT_EQ(Window->Settings().Buttons.CommandOf(cbBack), std::nullopt);
+    controller(ciStickX, 0);
+
+    Keys({VK_RETURN, VK_ESCAPE});  // a wait called off
+    EXPECT_EQ(Window->Settings().Buttons.Input(kNewGame1), cbStickLeft);
+    ClickAt(Window->NuvImageButtonDefaults);
+    EXPECT_EQ(Window->Settings().Buttons, TBindings(bkButtons));
+    controller(ciA, 1);
+    EXPECT_FALSE(Window->Visible());
 }
 
 }  // namespace

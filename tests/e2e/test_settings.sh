@@ -82,8 +82,8 @@ main_window
 xdotool key --window "$wid" Menu
 xdotool key End Up Up Up Return
 sw=$(find_window '^Keys and settings$')
-# Down six rows from "New game" is "Move left"; Enter waits for its key.
-xdotool key --window "$sw" Down Down Down Down Down Down Return
+# Down seven rows from "New game" is "Move left"; Enter waits for its key.
+xdotool key --window "$sw" Down Down Down Down Down Down Down Return
 xdotool key --window "$sw" a
 import -window root "$shots/settings-rebound.png"
 await_focus "$sw"

@@ -131,6 +131,15 @@ void THeadlessBackend::Focus(TNativeWindow w)
     }
 }
 
+void THeadlessBackend::Controller(int input, int value)
+{
+    TBackendEvent e;
+    e.Kind = beController;
+    e.Key = input;
+    e.Value = value;
+    Post(e);
+}
+
 void THeadlessBackend::FocusElsewhere()
 {
     if (FFocus)

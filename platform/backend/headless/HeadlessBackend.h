@@ -71,6 +71,9 @@ public:
     void DestroyFromOutside(TNativeWindow w);
     // Another program takes the keyboard: keys go nowhere until Focus.
     void FocusElsewhere();
+    // A game controller's input (a TControllerInput and its value), as
+    // beController events of controller 0.
+    void Controller(int input, int value);
 
     // Called when the loop would wait without limit; it may inject input.
     std::function<void()> OnIdle;

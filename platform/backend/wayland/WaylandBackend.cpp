@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/backend/sdl/SdlAudio.h"
-#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/wayland/WaylandConnection.h"
 #include "platform/backend/wayland/WaylandCursors.h"
 #include "platform/backend/wayland/WaylandKeyboard.h"
@@ -37,7 +37,7 @@ TWaylandBackend::TWaylandBackend()
         },
         [this](TBackendEvent e) { Push(std::move(e)); }, [this](uint32_t serial) { FInputSerial = serial; });
     FAudio = std::make_unique<TSdlAudio>([this] { Wake(); });
-    FPads = std::make_unique<TSdlPads>([this](const TBackendEvent& e) { Push(e); });
+    FControllers = std::make_unique<TSdlControllers>([this](const TBackendEvent& e) { Push(e); });
     FWl->Outputs().SetOnChanged([this](wl_output* gone) { OutputsChanged(gone); });
     StartSeat();
     // The outputs' scales and the seat's devices, before the first window.
@@ -51,15 +51,15 @@ TWaylandBackend::TWaylandBackend()
                 },
                 nullptr, nullptr});
     FWait->Add("key repeat", FKeyboard->RepeatFd(), [this] { FKeyboard->RepeatDue(); });
-    FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FPads->AddFds(fds); },
-                [this](const pollfd* fds, size_t n) { FPads->Ready(fds, n); },
-                [this](int timeoutMs) { return FPads->ClampWait(timeoutMs, GetTickCount64()); }});
+    FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FControllers->AddFds(fds); },
+                [this](const pollfd* fds, size_t n) { FControllers->Ready(fds, n); },
+                [this](int timeoutMs) { return FControllers->ClampWait(timeoutMs, GetTickCount64()); }});
     FWait->Add({"sound", nullptr, nullptr, [this](int timeoutMs) { return FAudio->ClampWait(timeoutMs); }});
 }
 
 TWaylandBackend::~TWaylandBackend()
 {
-    FPads.reset();
+    FControllers.reset();
     FAudio.reset();
     FWindows.clear();
     FCursors.reset();
@@ -70,14 +70,14 @@ TWaylandBackend::~TWaylandBackend()
 
 // The keymap comes with the keyboard, before the first key; the game
 // controllers are looked for once the first frame is out.
-void TWaylandBackend::WaitUntilReady()
+void TWaylandBackend::FirstFrameShown()
 {
     Realize();
     FWl->Flush();
-    FPads->Watch();
+    FControllers->Watch();
 }
 
-bool TWaylandBackend::StartGameControllers() { return FPads->Start(); }
+bool TWaylandBackend::StartGameControllers() { return FControllers->Start(); }
 
 int TWaylandBackend::ExitStatus() const { return FExitStatus; }
 

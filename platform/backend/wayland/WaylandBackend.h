@@ -46,7 +46,7 @@ struct wp_fractional_scale_v1_listener;
 namespace nuv {
 
 class TSdlAudio;
-class TSdlPads;
+class TSdlControllers;
 class TWlConnection;
 class TWlCursors;
 class TWlKeyboard;
@@ -83,11 +83,11 @@ public:
     void SetCapture(bool captured) override;
     int64_t Now() const override;
     TAudioOutput* Audio() override;
-    void WaitUntilReady() override;
+    void FirstFrameShown() override;
     int ExitStatus() const override;
 
     // Starts reading game controllers before one is seen (SDL's virtual
-    // pads can only be attached once it runs). False without SDL.
+    // controllers can only be attached once it runs). False without SDL.
     bool StartGameControllers();
 
 private:
@@ -169,7 +169,7 @@ private:
     std::unique_ptr<TWlKeyboard> FKeyboard;
     std::unique_ptr<TWlCursors> FCursors;
     std::unique_ptr<TSdlAudio> FAudio;
-    std::unique_ptr<TSdlPads> FPads;
+    std::unique_ptr<TSdlControllers> FControllers;
     std::map<TNativeWindow, std::unique_ptr<TWindow>> FWindows;
     TNativeWindow FNextId = 1;
     std::deque<TBackendEvent> FPending;  // translated, not handed out yet

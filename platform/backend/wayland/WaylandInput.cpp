@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/backend/sdl/SdlAudio.h"
-#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/wayland/WaylandBackend.h"
 #include "platform/backend/wayland/WaylandConnection.h"
 #include "platform/backend/wayland/WaylandCursors.h"
@@ -286,7 +286,7 @@ bool TWaylandBackend::NextEvent(TBackendEvent& event, int timeoutMs)
         FWl->Dispatch();
         ReportFocus();
         const int64_t now = GetTickCount64();
-        FPads->Update(now);
+        FControllers->Update(now);
         if (!FPending.empty() || FWl->Lost())
             continue;
         int remaining = -1;

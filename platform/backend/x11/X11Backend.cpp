@@ -6,7 +6,7 @@
 #include "platform/backend/EventWait.h"
 #include "platform/backend/ScaleFactor.h"
 #include "platform/backend/sdl/SdlAudio.h"
-#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11Cursors.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -23,14 +23,14 @@ TX11Backend::TX11Backend()
     FKeyboard = std::make_unique<TXKeyboard>(FX->C());
     FCursors = std::make_unique<TXCursors>(FX->C(), FX->Screen());
     FAudio = std::make_unique<TSdlAudio>([this] { Wake(); });
-    FPads = std::make_unique<TSdlPads>([this](const TBackendEvent& e) { Push(e); });
+    FControllers = std::make_unique<TSdlControllers>([this](const TBackendEvent& e) { Push(e); });
     FRootSize = {FX->Screen().width_in_pixels, FX->Screen().height_in_pixels};
     FShmCompletion = FPresenter->CompletionEvent();
     // The one wait: the server's connection and the game controllers.
     FWait->Add("X server", xcb_get_file_descriptor(FX->C()), nullptr);
-    FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FPads->AddFds(fds); },
-                [this](const pollfd* fds, size_t n) { FPads->Ready(fds, n); },
-                [this](int timeoutMs) { return FPads->ClampWait(timeoutMs, GetTickCount64()); }});
+    FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FControllers->AddFds(fds); },
+                [this](const pollfd* fds, size_t n) { FControllers->Ready(fds, n); },
+                [this](int timeoutMs) { return FControllers->ClampWait(timeoutMs, GetTickCount64()); }});
     // The root's size changes with the screen's (RandR).
     const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(FX->C(), FX->Root(), XCB_CW_EVENT_MASK, &rootEvents);
@@ -44,7 +44,7 @@ TX11Backend::TX11Backend()
 
 TX11Backend::~TX11Backend()
 {
-    FPads.reset();
+    FControllers.reset();
     FAudio.reset();
     for (auto& [id, w] : FWindows)
         if (!w.Gone && !FX->Lost()) {
@@ -61,14 +61,14 @@ TX11Backend::~TX11Backend()
 
 // The keymap is read, and the game controllers looked for, once the first
 // frame is out: keys pressed meanwhile wait in the connection's queue.
-void TX11Backend::WaitUntilReady()
+void TX11Backend::FirstFrameShown()
 {
     FKeyboard->Start();
     xcb_flush(FX->C());
-    FPads->Watch();
+    FControllers->Watch();
 }
 
-bool TX11Backend::StartGameControllers() { return FPads->Start(); }
+bool TX11Backend::StartGameControllers() { return FControllers->Start(); }
 
 bool TX11Backend::RedrawsText() const { return FScale.Factor() > 1; }
 

@@ -1,12 +1,16 @@
 #pragma once
-// TX11Backend: the desktop on X11 over one xcb connection. Windows are
-// borderless, take their outline from the X SHAPE extension and present
-// dirty rectangles from the back buffer (X11Present.h); keys go through
-// xkbcommon (X11Keyboard.h); sound and game controllers are SDL2's (sdl/),
-// and the loop waits in the wait both desktops share (EventWait.h). Its
-// files follow the connection's concerns: X11Backend.cpp (start, screen,
-// audio), X11Window.cpp (windows and what the window manager is told of
-// them), X11Outline.cpp, X11Input.cpp (events, pointer, the loop's wait).
+// TX11Backend: the desktop on X11 over one xcb connection, one of the two
+// desktops beside the Wayland one (wayland/). Windows are borderless, take
+// their outline from the X SHAPE extension and present dirty rectangles
+// from the back buffer (X11Present.h); keys go through xkbcommon in the
+// keyboard unit both desktops share (X11Keyboard.h, xkb/); cursors come
+// from the cursor theme (X11Cursors.h); sound and game controllers are
+// SDL2's (sdl/), and the loop waits in the wait both desktops share
+// (EventWait.h). Its files follow the connection's concerns:
+// X11Connection.h (the connection and what start-up asks of it),
+// X11Backend.cpp (start, scale, screen, sound), X11Window.cpp (windows and
+// what the window manager is told of them), X11Outline.cpp, X11Input.cpp
+// (events, pointer, the loop's wait).
 #include <bitset>
 #include <deque>
 #include <map>
@@ -20,7 +24,7 @@ namespace nuv {
 
 class TEventWait;
 class TSdlAudio;
-class TSdlPads;
+class TSdlControllers;
 class TXConnection;
 class TXCursors;
 class TXFrame;
@@ -59,11 +63,11 @@ public:
     void SetCapture(bool captured) override;
     int64_t Now() const override;
     TAudioOutput* Audio() override;
-    void WaitUntilReady() override;
+    void FirstFrameShown() override;
     int ExitStatus() const override;
 
     // Starts reading game controllers before one is seen (SDL's virtual
-    // pads can only be attached once it runs). False without SDL.
+    // controllers can only be attached once it runs). False without SDL.
     bool StartGameControllers();
 
 private:
@@ -96,7 +100,7 @@ private:
     std::unique_ptr<TXKeyboard> FKeyboard;
     std::unique_ptr<TXCursors> FCursors;
     std::unique_ptr<TSdlAudio> FAudio;
-    std::unique_ptr<TSdlPads> FPads;
+    std::unique_ptr<TSdlControllers> FControllers;
     TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
     std::deque<TBackendEvent> FPending;  // translated, not handed out yet

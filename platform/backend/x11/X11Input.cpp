@@ -9,7 +9,7 @@
 
 #include "platform/backend/EventWait.h"
 #include "platform/backend/sdl/SdlAudio.h"
-#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -264,7 +264,7 @@ bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
                 break;
         }
         const int64_t now = GetTickCount64();
-        FPads->Update(now);
+        FControllers->Update(now);
         if (!FPending.empty() || xcb_connection_has_error(FX->C()))
             continue;
         int remaining = -1;

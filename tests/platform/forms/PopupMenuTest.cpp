@@ -7,6 +7,7 @@
 
 #include "platform/classes/Timer.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/MenuRouting.h"
 #include "platform/forms/MenuWindow.h"
 #include "platform/forms/Mouse.h"
 #include "platform/forms/Panel.h"
@@ -52,7 +53,7 @@ protected:
         item->SetShortCut(key);
         item->SetOnClick([this, menu, item](TObject*) {
             // By then the menu is off the screen and the pointer free.
-            bool gone = !menu->Window()->Visible() && !App->PopupWindow() && !Driver->Grab();
+            bool gone = !menu->Window()->Visible() && !App->MenuRouting()->Window() && !Driver->Grab();
             Log.push_back("click " + item->Caption() + (gone ? "" : " while shown"));
         });
         menu->Items()->Add(item);
@@ -179,7 +180,7 @@ TEST_F(PopupMenuTest, OnPopupSetsTheLinesAndAMenuWithNoneStaysShut)
     Script({});
     Menu->Popup(300, 200);  // returns at once: the loop would wait for ever
     EXPECT_FALSE(Window()->Visible());
-    EXPECT_EQ(App->PopupWindow(), nullptr);
+    EXPECT_EQ(App->MenuRouting()->Window(), nullptr);
 }
 
 // Here a press on a panel opens the menu over the pointer, with line 0
@@ -302,7 +303,7 @@ TEST_F(PopupMenuTest, AMenuThatCannotHoldThePointerStaysShutAndLeavesTheKeys)
     App->ProcessMessages();
     Menu->Popup(300, 200);
     EXPECT_FALSE(Menu->IsOpen());
-    EXPECT_EQ(App->PopupWindow(), nullptr);
+    EXPECT_EQ(App->MenuRouting()->Window(), nullptr);
     EXPECT_EQ(Window()->NativeWindow(), 0u) << "nothing left on the screen";
     Driver->Key(VK_F6);
     App->ProcessMessages();
@@ -331,7 +332,7 @@ TEST_F(PopupMenuTest, AMenuFreedWhileOpenEndsItsLoopAndLetsThePointerGo)
     });
     Script({});
     Menu->Popup(300, 200);
-    EXPECT_EQ(App->PopupWindow(), nullptr);
+    EXPECT_EQ(App->MenuRouting()->Window(), nullptr);
     EXPECT_EQ(Driver->Grab(), 0u);
     Driver->Key(VK_F5);
     App->ProcessMessages();
@@ -534,7 +535,7 @@ TEST_F(PopupMenuTest, MenuKeyAndShiftF10OpenTheFocusedControlsMenuAtTheWindowsCe
         formTakesIt = c.formTakesIt;
         TPoint at{-1, -1};
         Script({[&] {
-            at = {App->PopupWindow()->Left(), App->PopupWindow()->Top()};
+            at = {App->MenuRouting()->Window()->Left(), App->MenuRouting()->Window()->Top()};
             Driver->Key(VK_ESCAPE);
         }});
         Driver->Key(c.key, c.shift);

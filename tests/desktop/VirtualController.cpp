@@ -1,8 +1,8 @@
-#include "desktop/VirtualPad.h"
+#include "desktop/VirtualController.h"
 
 namespace nuv::testing {
 
-TVirtualPad::TVirtualPad()
+TVirtualController::TVirtualController()
 {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -11,27 +11,27 @@ TVirtualPad::TVirtualPad()
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
     desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "Test pad";
+    desc.name = "Test controller";
     FIndex = SDL_JoystickAttachVirtualEx(&desc);
     if (FIndex >= 0)
         FJoystick = SDL_JoystickOpen(FIndex);
 }
 
-TVirtualPad::~TVirtualPad() { Detach(); }
+TVirtualController::~TVirtualController() { Detach(); }
 
-void TVirtualPad::Button(SDL_GameControllerButton button, bool down)
+void TVirtualController::Button(SDL_GameControllerButton button, bool down)
 {
     if (FJoystick)
         SDL_JoystickSetVirtualButton(FJoystick, button, down ? 1 : 0);
 }
 
-void TVirtualPad::StickX(int16_t value)
+void TVirtualController::StickX(int16_t value)
 {
     if (FJoystick)
         SDL_JoystickSetVirtualAxis(FJoystick, SDL_CONTROLLER_AXIS_LEFTX, value);
 }
 
-void TVirtualPad::Detach()
+void TVirtualController::Detach()
 {
     if (!FJoystick)
         return;

@@ -1,13 +1,14 @@
-// padtopixels [PRESSES]: the game, run in this process on the X display
+// controllertopixels [PRESSES]: the game, run in this process on the X display
 // with SDL's virtual game controller attached, starts a game and presses
 // the D-pad left and right in turn; it prints, in milliseconds, the median
 // time from each press to the first drawing the X server reports on the
 // main window (DamageNotify, read on a connection of its own), and how
 // many presses drew nothing before the next. Then, the game paused and the
-// pad resting, it counts the process's wake-ups (voluntary context
-// switches, all threads) over 10 s and prints them too. A pad made by a program outside
-// cannot reach the game without a device of the system's, which a test
-// machine seldom has: so the game comes to the pad.
+// controller resting, it counts the process's wake-ups (voluntary context
+// switches, all threads) over 10 s and prints them too. A controller made
+// by a program outside cannot reach the game without a device of the
+// system's, which a test machine seldom has: so the game comes to the
+// controller.
 #include <SDL.h>
 #include <poll.h>
 
@@ -26,7 +27,7 @@
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
-#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/classes/Timer.h"
 #include "platform/forms/Application.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
     Application->CreateForm(FHighScore);
     Application->CreateForm(FHighScoreNum);
     if (!backend->StartGameControllers()) {
-        std::fprintf(stderr, "padtopixels: no SDL to make a game controller with\n");
+        std::fprintf(stderr, "controllertopixels: no SDL to make a game controller with\n");
         return 1;
     }
     SDL_VirtualJoystickDesc desc{};
@@ -111,10 +112,10 @@ int main(int argc, char** argv)
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
     desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-    desc.name = "padtopixels";
-    SDL_Joystick* pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
-    if (!pad) {
-        std::fprintf(stderr, "padtopixels: %s\n", SDL_GetError());
+    desc.name = "controllertopixels";
+    SDL_Joystick* controller = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
+    if (!controller) {
+        std::fprintf(stderr, "controllertopixels: %s\n", SDL_GetError());
         return 1;
     }
 
@@ -145,27 +146,27 @@ int main(int argc, char** argv)
         const auto button = step % 2 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
         if (step++ % 2 == 0 && FNUVBRK->NuvBrikko->Stopped())
             FNUVBRK->NuvImageButtonNewClick(nullptr);
-        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
-        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+        SDL_JoystickSetVirtualButton(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0);
+        SDL_JoystickSetVirtualButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
         if (gPressedAt.exchange(0))
             ++gMissed;
         if (done++ == presses) {
-            // The pad rests and the game waits: past the pad's time in use, then 10 s counted.
+            // The controller rests and the game waits: past the controller's time in use, then 10 s counted.
             gDone = true;
             watcher.join();
             timer.SetEnabled(false);
             FNUVBRK->NuvImageButtonPauseClick(nullptr);
-            rest.SetInterval(TSdlPads::kInUseMs + 1000);
+            rest.SetInterval(TSdlControllers::kInUseMs + 1000);
             rest.SetEnabled(true);
             return;
         }
         gPressedAt = Micros();
-        SDL_JoystickSetVirtualButton(pad, button, 1);
+        SDL_JoystickSetVirtualButton(controller, button, 1);
     }));
     Application->Run();
     if (watcher.joinable())
         watcher.join();
-    SDL_JoystickClose(pad);
+    SDL_JoystickClose(controller);
     std::sort(gTimes.begin(), gTimes.end());
     const double median = gTimes.empty() ? -1 : gTimes[gTimes.size() / 2];
     std::printf("%.2f %d %ld\n", median, gMissed, waits);

@@ -6,18 +6,18 @@
 
 namespace nuv::testing {
 
-class TVirtualPad {
+class TVirtualController {
 public:
     // Attaches it; the backend's controller subsystem must run already.
-    TVirtualPad();
-    ~TVirtualPad();
-    TVirtualPad(const TVirtualPad&) = delete;
-    TVirtualPad& operator=(const TVirtualPad&) = delete;
+    TVirtualController();
+    ~TVirtualController();
+    TVirtualController(const TVirtualController&) = delete;
+    TVirtualController& operator=(const TVirtualController&) = delete;
 
     bool Attached() const { return FJoystick != nullptr; }
     void Button(SDL_GameControllerButton button, bool down);
     void StickX(int16_t value);
-    // Detaches it (the pad is unplugged).
+    // Detaches it (the controller is unplugged).
     void Detach();
 
 private:

@@ -1,8 +1,9 @@
 // A whole game from a game controller, in the real program on the X
-// display: SDL's virtual pad comes after the start, pauses and continues
-// with Start, moves (a held move repeats), turns, drops until the board
-// overflows, goes away mid-game (which pauses) and comes back, and accepts
-// the name the name window offers and closes the high-score window with A.
+// display: SDL's virtual controller comes after the start, pauses and
+// continues with Start, moves (a held move repeats, and a button the player
+// stored moves too), turns, drops until the board overflows, goes away
+// mid-game (which pauses) and comes back, and accepts the name the name
+// window offers and closes the high-score window with A.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +15,7 @@
 #include "app/UnitHighScore.h"
 #include "app/UnitHighScoreNum.h"
 #include "app/UnitMain.h"
-#include "desktop/VirtualPad.h"
+#include "desktop/VirtualController.h"
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/classes/Timer.h"
 #include "platform/forms/Application.h"
@@ -92,6 +93,9 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
         reg.SetRootKey(HKEY_LOCAL_MACHINE);
         ASSERT_TRUE(reg.OpenKey("SoftWare\\NuvBrikko", true));
         reg.WriteInteger("Scores", -1);
+        // The player's own button, stored as nuvreg stores it.
+        ASSERT_TRUE(reg.OpenKey("Settings\\Controller", true));
+        reg.WriteString("MoveRight", "Y");
     }
     auto owned = std::make_unique<TX11Backend>();
     TX11Backend* backend = owned.get();
@@ -102,17 +106,17 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
     Application->CreateForm(FHighScoreNum);
     ASSERT_TRUE(backend->StartGameControllers());
 
-    std::unique_ptr<TVirtualPad> pad;
+    std::unique_ptr<TVirtualController> controller;
     int64_t pressedAt = 0;
     auto press = [&](SDL_GameControllerButton button) {
-        pad->Button(button, true);
+        controller->Button(button, true);
         pressedAt = Application->Backend()->Now();
     };
     auto releasedAfter = [&](SDL_GameControllerButton button, int ms) {
         return [&, button, ms] {
             if (Application->Backend()->Now() - pressedAt < ms)
                 return false;
-            pad->Button(button, false);
+            controller->Button(button, false);
             return true;
         };
     };
@@ -126,9 +130,9 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
     const std::string account = AccountFullName();
 
     TScript script({
-        {"a pad comes after the start",
+        {"a controller comes after the start",
          [&] {
-             pad = std::make_unique<TVirtualPad>();
+             controller = std::make_unique<TVirtualController>();
              pressedAt = Application->Backend()->Now();
          },
          wait(300)},
@@ -142,12 +146,22 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
          releasedAfter(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 240)},
         {"a held move repeats", nullptr, [&] { return game->Falling().X() <= startX - 2 || game->Falling().CollidesAt(game->Falling().X() - 1, game->Falling().Y()); }},
         {"B turns", [&] { press(SDL_CONTROLLER_BUTTON_B); }, releasedAfter(SDL_CONTROLLER_BUTTON_B, 30)},
-        {"the pad goes away mid-game", [&] { pad->Detach(); }, nullptr},
+        {"Y, the player's own button, moves right",
+         [&] {
+             startX = game->Falling().X();
+             press(SDL_CONTROLLER_BUTTON_Y);
+         },
+         releasedAfter(SDL_CONTROLLER_BUTTON_Y, 30)},
+        {"moved right by Y", nullptr,
+         [&] {
+             return game->Falling().X() > startX || game->Falling().CollidesAt(startX + 1, game->Falling().Y());
+         }},
+        {"the controller goes away mid-game", [&] { controller->Detach(); }, nullptr},
         {"which pauses the game", nullptr, paused},
-        {"it comes back", [&] { pad = std::make_unique<TVirtualPad>(); pressedAt = Application->Backend()->Now(); },
+        {"it comes back", [&] { controller = std::make_unique<TVirtualController>(); pressedAt = Application->Backend()->Now(); },
          wait(300)},
         {"Start continues again", [&] { press(SDL_CONTROLLER_BUTTON_START); }, releasedAfter(SDL_CONTROLLER_BUTTON_START, 30)},
-        {"continued after the pad came back", nullptr, playing},
+        {"continued after the controller came back", nullptr, playing},
         {"X drops until the board overflows and the name is asked",
          [&] { press(SDL_CONTROLLER_BUTTON_X); },
          [&] {
@@ -156,13 +170,13 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
              // Press and release by turns, a press every 60 ms.
              const int64_t held = Application->Backend()->Now() - pressedAt;
              if (held >= 30)
-                 pad->Button(SDL_CONTROLLER_BUTTON_X, false);
+                 controller->Button(SDL_CONTROLLER_BUTTON_X, false);
              if (held >= 60)
                  press(SDL_CONTROLLER_BUTTON_X);
              return false;
          },
          60000},
-        {"the name window offers the account's name", [&] { pad->Button(SDL_CONTROLLER_BUTTON_X, false); },
+        {"the name window offers the account's name", [&] { controller->Button(SDL_CONTROLLER_BUTTON_X, false); },
          [&] { return FHighScore->EditName->Text() == account; }},
         {"A accepts it", [&] { press(SDL_CONTROLLER_BUTTON_A); }, releasedAfter(SDL_CONTROLLER_BUTTON_A, 30)},
         {"the high-score window shows it", nullptr,
@@ -173,7 +187,7 @@ TEST(DesktopGame, PlayedToItsEndFromAGameController)
     Application->Run();
     EXPECT_EQ(script.Failures, std::vector<std::string>{});
     EXPECT_FALSE(account.empty());
-    pad.reset();
+    controller.reset();
 }
 
 }  // namespace

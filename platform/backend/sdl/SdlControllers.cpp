@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlControllers.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 namespace nuv {
 namespace {
 
-// A joystick node, or an event device with a pad's or a joystick's buttons.
-bool IsPadDevice(const std::string& folder, const char* name)
+// A joystick node, or an event device with a controller's or a joystick's buttons.
+bool IsControllerDevice(const std::string& folder, const char* name)
 {
     if (std::strncmp(name, "js", 2) == 0)
         return true;
@@ -35,46 +35,46 @@ bool IsPadDevice(const std::string& folder, const char* name)
     return read && (has(BTN_GAMEPAD) || has(BTN_JOYSTICK));
 }
 
-bool AnyPadDevice(const std::string& path)
+bool AnyControllerDevice(const std::string& path)
 {
     DIR* folder = opendir(path.c_str());
     if (!folder)
         return false;
     bool found = false;
     while (dirent* entry = readdir(folder))
-        if ((found = IsPadDevice(path, entry->d_name)))
+        if ((found = IsControllerDevice(path, entry->d_name)))
             break;
     closedir(folder);
     return found;
 }
 
-int ControlOfButton(uint8_t button)
+int InputOfButton(uint8_t button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return pcA;
-    case SDL_CONTROLLER_BUTTON_B: return pcB;
-    case SDL_CONTROLLER_BUTTON_X: return pcX;
-    case SDL_CONTROLLER_BUTTON_Y: return pcY;
-    case SDL_CONTROLLER_BUTTON_BACK: return pcBack;
-    case SDL_CONTROLLER_BUTTON_START: return pcStart;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return pcUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return pcDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return pcLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return pcRight;
+    case SDL_CONTROLLER_BUTTON_A: return ciA;
+    case SDL_CONTROLLER_BUTTON_B: return ciB;
+    case SDL_CONTROLLER_BUTTON_X: return ciX;
+    case SDL_CONTROLLER_BUTTON_Y: return ciY;
+    case SDL_CONTROLLER_BUTTON_BACK: return ciBack;
+    case SDL_CONTROLLER_BUTTON_START: return ciStart;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ciUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ciDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ciLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ciRight;
     default: return -1;
     }
 }
 
 }  // namespace
 
-TSdlPads::~TSdlPads()
+TSdlControllers::~TSdlControllers()
 {
     Stop();
     if (FWatch >= 0)
         close(FWatch);
 }
 
-void TSdlPads::Watch()
+void TSdlControllers::Watch()
 {
     if (FWatch >= 0)
         return;
@@ -84,11 +84,11 @@ void TSdlPads::Watch()
         close(FWatch);
         FWatch = -1;
     }
-    if (AnyPadDevice(FFolder))
+    if (AnyControllerDevice(FFolder))
         Start();
 }
 
-bool TSdlPads::Start()
+bool TSdlControllers::Start()
 {
     if (FSdl)
         return true;
@@ -100,38 +100,38 @@ bool TSdlPads::Start()
         return false;
     }
     FSdl = sdl;
-    // Pads there already arrive as added devices at the first looks.
+    // Controllers there already arrive as added devices at the first looks.
     FNextPoll = 0;
     FSettleUntil = GetTickCount64() + kSettleMs;
     return true;
 }
 
-void TSdlPads::Stop()
+void TSdlControllers::Stop()
 {
     if (!FSdl)
         return;
-    for (auto& [id, pad] : FPads) {
-        FSdl->GameControllerClose(pad.Controller);
-        if (pad.Fd >= 0)
-            close(pad.Fd);
+    for (auto& [id, controller] : FControllers) {
+        FSdl->GameControllerClose(controller.Controller);
+        if (controller.Fd >= 0)
+            close(controller.Fd);
     }
-    FPads.clear();
+    FControllers.clear();
     FSettleUntil = 0;
     FSdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     FSdl = nullptr;
     ReleaseSdl();
 }
 
-void TSdlPads::AddFds(std::vector<pollfd>& fds) const
+void TSdlControllers::AddFds(std::vector<pollfd>& fds) const
 {
     if (FWatch >= 0)
         fds.push_back({FWatch, POLLIN, 0});
-    for (const auto& [id, pad] : FPads)
-        if (pad.Fd >= 0)
-            fds.push_back({pad.Fd, POLLIN, 0});
+    for (const auto& [id, controller] : FControllers)
+        if (controller.Fd >= 0)
+            fds.push_back({controller.Fd, POLLIN, 0});
 }
 
-void TSdlPads::Ready(const pollfd* fds, size_t count)
+void TSdlControllers::Ready(const pollfd* fds, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         if (!fds[i].revents)
@@ -148,12 +148,12 @@ void TSdlPads::Ready(const pollfd* fds, size_t count)
     }
 }
 
-bool TSdlPads::Polled() const
+bool TSdlControllers::Polled() const
 {
-    return std::any_of(FPads.begin(), FPads.end(), [](const auto& entry) { return entry.second.Fd < 0; });
+    return std::any_of(FControllers.begin(), FControllers.end(), [](const auto& entry) { return entry.second.Fd < 0; });
 }
 
-int TSdlPads::ClampWait(int timeoutMs, int64_t now) const
+int TSdlControllers::ClampWait(int timeoutMs, int64_t now) const
 {
     if (!FSdl || (!Polled() && !FSettleUntil))
         return timeoutMs;
@@ -161,25 +161,25 @@ int TSdlPads::ClampWait(int timeoutMs, int64_t now) const
     return timeoutMs < 0 ? static_cast<int>(next) : static_cast<int>(std::min<int64_t>(next, timeoutMs));
 }
 
-void TSdlPads::DeviceFolderChanged(int64_t now)
+void TSdlControllers::DeviceFolderChanged(int64_t now)
 {
     char events[4096];
-    bool padDevice = false;
+    bool controllerDevice = false;
     for (ssize_t n; (n = read(FWatch, events, sizeof events)) > 0;)
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-            if (e->len && !(e->mask & IN_DELETE) && IsPadDevice(FFolder, e->name))
-                padDevice = true;
+            if (e->len && !(e->mask & IN_DELETE) && IsControllerDevice(FFolder, e->name))
+                controllerDevice = true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
-    if (padDevice && !FSdl)
+    if (controllerDevice && !FSdl)
         Start();
     // SDL learns of devices through its own watch, which may come later.
     if (FSdl)
         FSettleUntil = now + kSettleMs;
 }
 
-void TSdlPads::Update(int64_t now)
+void TSdlControllers::Update(int64_t now)
 {
     if (FFolderChanged) {
         FFolderChanged = false;
@@ -187,7 +187,7 @@ void TSdlPads::Update(int64_t now)
     }
     if (!FSdl)
         return;
-    // A settle window ends with one look after it: the last pad may have
+    // A settle window ends with one look after it: the last controller may have
     // gone within it.
     const bool due = (Polled() || FSettleUntil) && now >= FNextPoll;
     if (!FInput && !due)
@@ -204,7 +204,7 @@ void TSdlPads::Update(int64_t now)
         for (int i = 0; i < n; ++i) {
             const SDL_Event& e = events[i];
             TBackendEvent out;
-            out.Kind = bePad;
+            out.Kind = beController;
             switch (e.type) {
             case SDL_CONTROLLERDEVICEADDED:
                 Open(e.cdevice.which);
@@ -214,19 +214,19 @@ void TSdlPads::Update(int64_t now)
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (int control = ControlOfButton(e.cbutton.button); control >= 0 && FPads.count(e.cbutton.which)) {
+                if (int control = InputOfButton(e.cbutton.button); control >= 0 && FControllers.count(e.cbutton.which)) {
                     out.Key = control;
                     out.Value = e.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
-                    out.Pad = e.cbutton.which;
+                    out.Controller = e.cbutton.which;
                     FPush(out);
                     FLastInput = now;
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && FPads.count(e.caxis.which)) {
-                    out.Key = pcStickX;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && FControllers.count(e.caxis.which)) {
+                    out.Key = ciStickX;
                     out.Value = e.caxis.value;
-                    out.Pad = e.caxis.which;
+                    out.Controller = e.caxis.which;
                     FPush(out);
                     FLastInput = now;
                 }
@@ -235,48 +235,47 @@ void TSdlPads::Update(int64_t now)
                 break;
             }
         }
-    // The last pad gone, SDL goes too, and the device folder watches again.
-    if (FPads.empty() && settled && !AnyPadDevice(FFolder))
+    // The last controller gone, SDL goes too, and the device folder watches again.
+    if (FControllers.empty() && settled && !AnyControllerDevice(FFolder))
         Stop();
 }
 
-void TSdlPads::Open(int index)
+void TSdlControllers::Open(int index)
 {
     _SDL_GameController* controller = FSdl->GameControllerOpen(index);
     if (!controller)
         return;
     const int id = FSdl->JoystickInstanceID(FSdl->GameControllerGetJoystick(controller));
-    if (FPads.count(id)) {
+    if (FControllers.count(id)) {
         FSdl->GameControllerClose(controller);  // opened twice: SDL counts, we keep one
         return;
     }
-    TPad pad;
-    pad.Controller = controller;
+    TOpened opened;
+    opened.Controller = controller;
     if (const char* path = FSdl->GameControllerPath(controller); path && *path)
-        pad.Fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    FPads.emplace(id, pad);
-    Counted(pcAdded, id);
+        opened.Fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    FControllers.emplace(id, opened);
+    Counted(beControllerAdded, id);
 }
 
-void TSdlPads::Close(int id)
+void TSdlControllers::Close(int id)
 {
-    auto it = FPads.find(id);
-    if (it == FPads.end())
+    auto it = FControllers.find(id);
+    if (it == FControllers.end())
         return;
     FSdl->GameControllerClose(it->second.Controller);
     if (it->second.Fd >= 0)
         close(it->second.Fd);
-    FPads.erase(it);
-    Counted(pcRemoved, id);
+    FControllers.erase(it);
+    Counted(beControllerRemoved, id);
 }
 
-void TSdlPads::Counted(TPadControl change, int id)
+void TSdlControllers::Counted(TBackendEventKind change, int id)
 {
     TBackendEvent e;
-    e.Kind = bePad;
-    e.Key = change;
-    e.Pad = id;
-    e.Value = static_cast<int>(FPads.size());
+    e.Kind = change;
+    e.Controller = id;
+    e.Value = static_cast<int>(FControllers.size());
     FPush(e);
 }
 
