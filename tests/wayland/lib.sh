@@ -79,6 +79,20 @@ await_window() {  # pattern [tenths]
 
 grab() { grim "$shots/$name-$1.png"; }
 
+# The screen point of a client point of the window at (X, Y), past its
+# frame's border (4 px) and caption bar (23 px).
+at() { echo $((X + 4 + $1)) $((Y + 23 + $2)); }
+
+# Checks what a client point shows in the picture $picture: the colour
+# $behind (called $behind_name) or the window.
+check() {  # client x, client y, expected ($behind_name or window), what
+  local sx sy got
+  read -r sx sy < <(at "$1" "$2")
+  got=$(pixel "$picture" "$sx" "$sy")
+  if [ "$got" = "$behind" ]; then got=$behind_name; else got=window; fi
+  [ "$got" = "$3" ] || fail "$4: client ($1, $2) shows the $got, expected the $3"
+}
+
 # --- both ---------------------------------------------------------------------
 
 # The game runs natively on Wayland when its build has the Wayland backend,

@@ -13,14 +13,7 @@ source "$(dirname "$0")/lib.sh"
 
 moves() { grep -c 'xdg_toplevel@[0-9]*\.move(' "$shots/$name.stderr" || true; }
 asked_move() { [ "$(moves)" -gt "$asked" ]; }
-at() { echo $((X + 4 + $1)) $((Y + 23 + $2)); }  # client point -> screen
-check() {  # client x, client y, expected (background or window), what
-  local sx sy got
-  read -r sx sy < <(at "$1" "$2")
-  got=$(pixel "$shots/$name-$shot.png" "$sx" "$sy")
-  if [ "$got" = "$background" ]; then got=background; else got=window; fi
-  [ "$got" = "$3" ] || fail "$4: client ($1, $2) shows the $got, expected the $3"
-}
+behind=$background behind_name=background
 rect_is() { seen="at $(window_rect '^NuvBrikko$')"; [ "${seen#at }" = "$1" ]; }
 
 start_sway
@@ -37,8 +30,8 @@ await_window '^NuvBrikko$'
 connections=$(x_connections)
 [ -z "$connections" ] || fail "the game is connected to an X server: $connections"
 
-shot=outline
-grab "$shot"
+grab outline
+picture=$shots/$name-outline.png
 check 447 300 window "inside the rounded rectangle, outside the ellipse"
 check 200 200 window "inside the ellipse"
 check 10 15 background "outside both shapes"
@@ -61,8 +54,8 @@ pointer up
 await 30 "the window did not follow a drag by (40, 30) from ($X, $Y)" \
   rect_is "$((X + 40)) $((Y + 30)) $W $H"
 X=$((X + 40)) Y=$((Y + 30))
-shot=dragged
-grab "$shot"
+grab dragged
+picture=$shots/$name-dragged.png
 check 200 200 window "inside the moved window"
 check 10 15 background "outside both shapes of the moved window"
 

@@ -11,14 +11,7 @@
 source "$(dirname "$0")/lib.sh"
 below=c08020
 
-at() { echo $((X + 4 + $1)) $((Y + 23 + $2)); }  # client point -> screen
-check() {  # client x, client y, expected (below or window), what
-  local sx sy got
-  read -r sx sy < <(at "$1" "$2")
-  got=$(pixel "$work/outline.png" "$sx" "$sy")
-  if [ "$got" = "$below" ]; then got=below; else got=window; fi
-  [ "$got" = "$3" ] || fail "$4: client ($1, $2) shows the $got, expected the $3"
-}
+behind=$below behind_name=below picture=$work/outline.png
 pressed() { seen="presses below: $(grep '^press' "$work/below.txt" | tr '\n' ';')"; [ "$(grep '^press' "$work/below.txt" | tail -1)" = "$1" ]; }
 below_shows() { xgrab "$work/w.png" && [ "$(pixel "$work/w.png" 9 9)" = "$below" ]; }
 game_rect() {
