@@ -30,9 +30,22 @@ find_window() {
     for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
       [ "$w" != "${2:-}" ] && { echo "$w"; return 0; }
     done
-    [ "$SECONDS" -lt "$end" ] || fail "no window named $1${2:+ besides $2}"
+    [ "$SECONDS" -lt "$end" ] || fail "no window named $1${2:+ besides $2}$(program_state)"
     sleep 0.1
   done
+}
+
+# What the program started last is doing, for a failure's message: gone, or
+# running, with its threads' stacks kept beside the screenshots.
+program_state() {
+  [ -n "${pid:-}" ] || return 0
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "; the program has ended"
+    return 0
+  fi
+  local stacks="${shots:-/tmp}/$(basename "$0" .sh).stacks"
+  timeout 20 gdb -p "$pid" -batch -ex 'thread apply all bt' >"$stacks" 2>&1 || true
+  echo "; the program runs ($(awk '{print "state " $3}' "/proc/$pid/stat" 2>/dev/null)), its stacks in $stacks"
 }
 
 # Waits for the visible windows whose name matches the pattern to go (after
