@@ -1,6 +1,6 @@
 #pragma once
-// The program's choice of driver. NUVBRIKKO_BACKEND=x11 or wayland forces
-// a desktop (headless: the tests' driver). Otherwise the game runs natively
+// The program's choice of backend. NUVBRIKKO_BACKEND=x11 or wayland forces
+// a desktop (headless: the tests' backend). Otherwise the game runs natively
 // on Wayland when a compositor is named (WAYLAND_DISPLAY, or the socket
 // $XDG_RUNTIME_DIR/wayland-0) and answers with xdg-shell, and on X11 when
 // none is or it cannot be used (said in one line). Raises Exception with a

@@ -34,7 +34,7 @@ namespace {
 
 const char* const kKey = "SoftWare\\NuvBrikko";
 
-// The headless driver, able to tell the program to end as a signal or a
+// The headless backend, able to tell the program to end as a signal or a
 // lost desktop does.
 class TQuittingBackend : public THeadlessBackend {
 public:
@@ -185,7 +185,7 @@ protected:
         });
     }
 
-    TQuittingBackend* Quitting() { return static_cast<TQuittingBackend*>(Driver); }
+    TQuittingBackend* Quitting() { return static_cast<TQuittingBackend*>(Backend); }
 
     // Answers the flow's windows as a player would: the name window with
     // name, the high-score window with its pad, after noting what it shows.
@@ -274,7 +274,7 @@ TEST_F(GameOverTest, ANameWindowClosedWithoutANameCreditsTheScoreToNoOne)
     FNUVBRK->NuvBrikkoClearLine(7);
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
-        Driver->CloseWindow(modal->NativeWindow());
+        Backend->CloseWindow(modal->NativeWindow());
     });
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
@@ -296,18 +296,18 @@ TEST_F(GameOverTest, TheNameWindowTakesEnterAndIgnoresEsc)
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
         FHighScore->EditName->SetText("");
-        Driver->Key(VK_ESCAPE);
-        Driver->Key(VK_RETURN);
+        Backend->Key(VK_ESCAPE);
+        Backend->Key(VK_RETURN);
     });
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
-        Driver->Type("Bo");
-        Driver->Key(VK_RETURN);
+        Backend->Type("Bo");
+        Backend->Key(VK_RETURN);
     });
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name());
         EXPECT_EQ(FHighScoreNum->LabelName->Caption(), "Bo");
-        Driver->Key(VK_RETURN);
+        Backend->Key(VK_RETURN);
     });
     // Should a key not act, the pads end the flow, and the test says so.
     for (int i = 0; i < 3; ++i)
@@ -325,7 +325,7 @@ TEST_F(GameOverTest, TheHighScoreWindowClosesOnEnterSpaceOrEsc)
 {
     for (int key : {VK_RETURN, VK_SPACE, VK_ESCAPE}) {
         bool closed = false;
-        steps.push_back([this, key](TForm*) { Driver->Key(key); });
+        steps.push_back([this, key](TForm*) { Backend->Key(key); });
         // Should the key not close it, the pad does, and the test says so.
         steps.push_back([&closed](TForm*) {
             closed = false;
@@ -616,11 +616,11 @@ TEST_F(GameOverTest, TheNameWindowOffersTheAccountsNameFirst)
     FNUVBRK->NuvBrikkoClearLine(2);
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name() + ": " + FHighScore->EditName->Text());
-        Driver->Key(VK_RETURN);
+        Backend->Key(VK_RETURN);
     });
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name() + ": " + FHighScoreNum->LabelName->Caption());
-        Driver->Key(VK_RETURN);
+        Backend->Key(VK_RETURN);
     });
     FNUVBRK->GameOver();
     const std::string account = AccountFullName();
@@ -630,12 +630,12 @@ TEST_F(GameOverTest, TheNameWindowOffersTheAccountsNameFirst)
     // Offered selected: what is typed replaces it.
     FNUVBRK->NuvBrikkoClearLine(1);
     steps.push_back([this](TForm*) {
-        Driver->Type("Cy");
-        Driver->Key(VK_RETURN);
+        Backend->Type("Cy");
+        Backend->Key(VK_RETURN);
     });
     steps.push_back([this](TForm* modal) {
         shown.push_back(modal->Name() + ": " + FHighScoreNum->LabelName->Caption());
-        Driver->Key(VK_RETURN);
+        Backend->Key(VK_RETURN);
     });
     FNUVBRK->GameOver();
     EXPECT_EQ(shown.back(), "FHighScoreNum: Cy");

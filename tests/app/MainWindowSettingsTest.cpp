@@ -44,14 +44,14 @@ protected:
     }
     void Press(int key, unsigned shift = 0)
     {
-        Driver->Key(key, shift);
+        Backend->Key(key, shift);
         App->ProcessMessages();
     }
     int FallingX() const { return Main->NuvBrikko->Falling().X(); }
 
     void Controller(int input, int value)
     {
-        Driver->Controller(input, value);
+        Backend->Controller(input, value);
         App->ProcessMessages();
     }
 
@@ -97,7 +97,7 @@ TEST_F(CommandTableTest, EveryInputRunsTheCommandTheTableGivesIt)
     for (int i = 0; i < Seen->ComponentCount(); ++i)
         if (auto* pad = dynamic_cast<TNuvImageButton*>(Seen->Components(i))) {
             const TPoint p = At(pad, pad->Width() / 2, pad->Height() / 2);
-            const int command = RanBy([&] { Driver->Click(p.X, p.Y); });
+            const int command = RanBy([&] { Backend->Click(p.X, p.Y); });
             ASSERT_GE(command, 0) << pad->Name();
             EXPECT_EQ(pad->Hint(), GameCommandInfo(TGameCommand(command)).Hint) << pad->Name();
             ++pads;
@@ -114,14 +114,14 @@ TEST_F(CommandTableTest, EveryInputRunsTheCommandTheTableGivesIt)
         for (int i = 0; i < kBindingsPerCommand; ++i) {
             const TGameCommandInfo& info = GameCommandInfo(TGameCommand(c));
             if (int key = info.Keys[i]) {
-                EXPECT_EQ(RanBy([&] { Driver->Key(key); }), c) << info.Name << " key " << i;
+                EXPECT_EQ(RanBy([&] { Backend->Key(key); }), c) << info.Name << " key " << i;
             }
             if (int button = info.Buttons[i]) {
                 const bool stick = button == cbStickLeft || button == cbStickRight;
                 const int input = stick ? ciStickX : button - cbA + ciA;
                 const int pushed = button == cbStickLeft ? -30000 : button == cbStickRight ? 30000 : 1;
-                EXPECT_EQ(RanBy([&] { Driver->Controller(input, pushed); }), c) << info.Name << " button " << i;
-                Driver->Controller(input, 0);
+                EXPECT_EQ(RanBy([&] { Backend->Controller(input, pushed); }), c) << info.Name << " button " << i;
+                Backend->Controller(input, 0);
             }
         }
     TPlayerSettings chosen = Seen->PlayerSettings();
@@ -154,7 +154,7 @@ TEST_F(MainSettingsTest, TheSettingsWindowPausesARunningGame)
     bool pausedBehind = false;
     Script({[&] {
         pausedBehind = !Main->NuvBrikko->FallTimer().Enabled();
-        Driver->Key(VK_ESCAPE);
+        Backend->Key(VK_ESCAPE);
     }});
     Main->RunCommand(gcSettings, Main);
     EXPECT_TRUE(pausedBehind);
@@ -197,13 +197,13 @@ TEST_F(MainSettingsTest, SoundOffPlaysNothingUntilItIsOnAgain)
     Press(VK_F5);
     for (int i = 0; i < 3; ++i) {
         Press(VK_SPACE);
-        Driver->Clock().Advance(100);
+        Backend->Clock().Advance(100);
         App->ProcessMessages();
     }
     EXPECT_TRUE(g_played.empty());
     Press('M');
     Press(VK_SPACE);
-    Driver->Clock().Advance(100);
+    Backend->Clock().Advance(100);
     App->ProcessMessages();
     EXPECT_FALSE(g_played.empty());
 }
@@ -227,15 +227,15 @@ TEST_F(MainSettingsTest, TheSkinsMenuShowsThePlayersKeysAndRunsTheWindowsHandler
                         shown.push_back(item->Caption() + "=" + item->ShortCutText() +
                                         (item->Enabled() ? "" : " off") + (item->Checked() ? " on" : ""));
                 }
-                Driver->Key(VK_END);   // Exit
-                Driver->Key(VK_UP);    // About
-                Driver->Key(VK_UP);    // High score...
-                Driver->Key(VK_UP);    // Keys and settings...
-                Driver->Key(VK_UP);    // Sound
-                Driver->Key(VK_RETURN);
+                Backend->Key(VK_END);   // Exit
+                Backend->Key(VK_UP);    // About
+                Backend->Key(VK_UP);    // High score...
+                Backend->Key(VK_UP);    // Keys and settings...
+                Backend->Key(VK_UP);    // Sound
+                Backend->Key(VK_RETURN);
             }});
-    Driver->MouseDown(skin.X, skin.Y, bbRight);
-    Driver->MouseUp(skin.X, skin.Y, bbRight);
+    Backend->MouseDown(skin.X, skin.Y, bbRight);
+    Backend->MouseUp(skin.X, skin.Y, bbRight);
     App->ProcessMessages();
     EXPECT_EQ(shown, (std::vector<std::string>{"New game=N", "Pause=F6 off", "Continue=F7 off", "Sound=F9 on",
                                                "Keys and settings\u2026=", "High score\u2026=", "About=",
@@ -244,11 +244,11 @@ TEST_F(MainSettingsTest, TheSkinsMenuShowsThePlayersKeysAndRunsTheWindowsHandler
 
     // A right-button drag moves the window and opens nothing.
     const int left = Main->Left();
-    Driver->MouseDown(skin.X, skin.Y, bbRight);
+    Backend->MouseDown(skin.X, skin.Y, bbRight);
     App->ProcessMessages();
-    Driver->MouseMove(skin.X + 30, skin.Y);
+    Backend->MouseMove(skin.X + 30, skin.Y);
     App->ProcessMessages();
-    Driver->MouseUp(skin.X + 30, skin.Y, bbRight);
+    Backend->MouseUp(skin.X + 30, skin.Y, bbRight);
     App->ProcessMessages();
     EXPECT_EQ(Main->Left(), left + 30);
     EXPECT_FALSE(Main->PopupMenuSkin->Window() && Main->PopupMenuSkin->Window()->Visible());
@@ -259,20 +259,20 @@ TEST_F(MainSettingsTest, TheSkinsMenuShowsThePlayersKeysAndRunsTheWindowsHandler
 TEST_F(MainSettingsTest, TheSettingsWindowFromTheMenuKeyAppliesAndStoresWhatChanged)
 {
     Script({[&] {
-                Driver->Key(VK_END);
-                Driver->Key(VK_UP);
-                Driver->Key(VK_UP);
-                Driver->Key(VK_UP);  // Keys and settings...
-                Driver->Key(VK_RETURN);
+                Backend->Key(VK_END);
+                Backend->Key(VK_UP);
+                Backend->Key(VK_UP);
+                Backend->Key(VK_UP);  // Keys and settings...
+                Backend->Key(VK_RETURN);
             },
             [&] {
                 ASSERT_NE(FSettings, nullptr);
                 TControl* slot = FSettings->Slot({gcPause, 1});
                 const TPoint p = At(slot, slot->Width() / 2, slot->Height() / 2);
-                Driver->MouseDown(p.X, p.Y);
-                Driver->MouseUp(p.X, p.Y);
-                Driver->Key('P');
-                Driver->Key(VK_ESCAPE);
+                Backend->MouseDown(p.X, p.Y);
+                Backend->MouseUp(p.X, p.Y);
+                Backend->Key('P');
+                Backend->Key(VK_ESCAPE);
             }});
     Press(VK_APPS);
     EXPECT_EQ(Main->PlayerSettings().Keys.CommandOf('P'), gcPause);

@@ -15,13 +15,13 @@ protected:
     }
     void Drag(TPoint from, int dx, int dy)
     {
-        Driver->MouseDown(from.X, from.Y);
+        Backend->MouseDown(from.X, from.Y);
         App->ProcessMessages();
-        Driver->MouseMove(from.X + dx / 2, from.Y + dy / 2);
+        Backend->MouseMove(from.X + dx / 2, from.Y + dy / 2);
         App->ProcessMessages();
-        Driver->MouseMove(from.X + dx, from.Y + dy);
+        Backend->MouseMove(from.X + dx, from.Y + dy);
         App->ProcessMessages();
-        Driver->MouseUp(from.X + dx, from.Y + dy);
+        Backend->MouseUp(from.X + dx, from.Y + dy);
         App->ProcessMessages();
     }
     TFNUVBRK* Main = nullptr;
@@ -42,9 +42,9 @@ TEST_F(MainSkinTest, DraggingThePanelMovesTheWindowAndAPadDoesNot)
 TEST_F(MainSkinTest, ClickingAPadRunsItsCommand)
 {
     TPoint pad = At(Main->NuvImageButtonNew, 15, 15);
-    Driver->MouseDown(pad.X, pad.Y);
+    Backend->MouseDown(pad.X, pad.Y);
     App->ProcessMessages();
-    Driver->MouseUp(pad.X, pad.Y);
+    Backend->MouseUp(pad.X, pad.Y);
     App->ProcessMessages();
     EXPECT_FALSE(Main->NuvBrikko->Stopped());
 }

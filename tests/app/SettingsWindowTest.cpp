@@ -40,9 +40,9 @@ protected:
         if (step.Click) {
             TNuvKeySlot* slot = Window->Slot(*step.Click);
             TPoint p = At(slot, slot->Width() / 2, slot->Height() / 2);
-            Driver->Click(p.X, p.Y);
+            Backend->Click(p.X, p.Y);
         } else {
-            Driver->Key(step.Key);
+            Backend->Key(step.Key);
         }
         App->ProcessMessages();
     }
@@ -59,7 +59,7 @@ protected:
     void ClickAt(TControl* control)
     {
         TPoint p = At(control, control->Width() / 2, control->Height() / 2);
-        Driver->Click(p.X, p.Y);
+        Backend->Click(p.X, p.Y);
         App->ProcessMessages();
     }
 
@@ -167,12 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
 // taken for the key chosen.
 TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitCountsOnlyOnceLetGo)
 {
-    Driver->KeyDown(VK_RETURN);
-    Driver->KeyDown(VK_RETURN);
+    Backend->KeyDown(VK_RETURN);
+    Backend->KeyDown(VK_RETURN);
     App->ProcessMessages();
     EXPECT_EQ(Window->WaitingSlot(), kNewGame1);
     EXPECT_EQ(Window->Settings().Keys, TBindings{});
-    Driver->KeyUp(VK_RETURN);
+    Backend->KeyUp(VK_RETURN);
     Do(Press('N'));
     EXPECT_EQ(Window->Settings().Keys.Input(kNewGame1), 'N');
 }
@@ -182,12 +182,12 @@ TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitCountsOnlyOnceLetGo)
 TEST_F(SettingsWindowTest, TheKeyThatStartedTheWaitIsForgottenWhenTheWindowLosesTheFocus)
 {
     const TNativeWindow window = Window->NativeWindow();
-    Driver->KeyDown(VK_RETURN);
+    Backend->KeyDown(VK_RETURN);
     App->ProcessMessages();
-    Driver->FocusElsewhere();
-    Driver->KeyUp(VK_RETURN);
+    Backend->FocusElsewhere();
+    Backend->KeyUp(VK_RETURN);
     App->ProcessMessages();
-    Driver->Focus(window);
+    Backend->Focus(window);
     Do(Press(VK_RETURN));
     EXPECT_EQ(Window->Settings().Keys.Input(kNewGame1), VK_RETURN);
 }
@@ -201,7 +201,7 @@ TEST_F(SettingsWindowTest, ClickingASlotSelectsItAndStartsAWait)
     EXPECT_FALSE(Window->Slot(kNewGame1)->Selected());
     // A press on the skin around the table calls it off.
     TPoint skin = At(Window->NuvImagePanelSettings, 280, 460);
-    Driver->Click(skin.X, skin.Y);
+    Backend->Click(skin.X, skin.Y);
     App->ProcessMessages();
     EXPECT_EQ(Window->WaitingSlot(), std::nullopt);
 }
@@ -370,7 +370,7 @@ TEST_F(SettingsWindowTest, ShownModalItEndsOnEscWithTheEditsKept)
     player->SetInterval(50);
     player->SetOnTimer([&](TObject*) {
         if (App->ModalForm() == Window && !keys.empty()) {
-            Driver->Key(keys.front());
+            Backend->Key(keys.front());
             keys.erase(keys.begin());
         }
     });
@@ -393,25 +393,25 @@ TEST_F(SettingsWindowTest, EveryPartLiesInsideTheOutline)
         for (TPoint corner : {Point(0, 0), Point(part->Width() - 1, 0), Point(0, part->Height() - 1),
                               Point(part->Width() - 1, part->Height() - 1)}) {
             TPoint p = At(part, corner.X, corner.Y);
-            EXPECT_EQ(Driver->WindowAt(p), Window->NativeWindow())
+            EXPECT_EQ(Backend->WindowAt(p), Window->NativeWindow())
                 << part->Name() << " at " << corner.X << "," << corner.Y;
         }
     }
     // The window's corners are cut away.
     for (TPoint corner : {Point(0, 0), Point(559, 0), Point(0, 479), Point(559, 479)}) {
         TPoint p = At(panel, corner.X, corner.Y);
-        EXPECT_NE(Driver->WindowAt(p), Window->NativeWindow()) << corner.X << "," << corner.Y;
+        EXPECT_NE(Backend->WindowAt(p), Window->NativeWindow()) << corner.X << "," << corner.Y;
     }
 }
 
 TEST_F(SettingsWindowTest, DraggingTheSkinMovesTheWindowAndASlotDoesNot)
 {
     auto drag = [this](TPoint from) {
-        Driver->MouseDown(from.X, from.Y);
+        Backend->MouseDown(from.X, from.Y);
         App->ProcessMessages();
-        Driver->MouseMove(from.X + 30, from.Y + 20);
+        Backend->MouseMove(from.X + 30, from.Y + 20);
         App->ProcessMessages();
-        Driver->MouseUp(from.X + 30, from.Y + 20);
+        Backend->MouseUp(from.X + 30, from.Y + 20);
         App->ProcessMessages();
     };
     const TPoint start = Point(Window->Left(), Window->Top());

@@ -25,7 +25,7 @@ protected:
     }
     void Press(int key, unsigned shift = 0)
     {
-        Driver->Key(key, shift);
+        Backend->Key(key, shift);
         App->ProcessMessages();
     }
     // Plays only this figure, so the test knows what falls.
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TwoRowsClearedByOneFigureRaiseTheScoreByTwo)
             if (col < 3 || col > 5)
                 Game().Board().SetCell(col, row, 1);
     Press(VK_SPACE);
-    Driver->Clock().Advance(100);
+    Backend->Clock().Advance(100);
     App->ProcessMessages();
     EXPECT_EQ(Main->Score(), 2);
     EXPECT_EQ(Main->NuvImageLabelScore->Caption(), "2");
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, F5DuringAGameEmptiesTheBoardAndTheScoreWithoutGameOver)
                 Game().Board().SetCell(col, row, 1);
     Game().Board().SetCell(0, 17, 1);
     Press(VK_SPACE);
-    Driver->Clock().Advance(100);
+    Backend->Clock().Advance(100);
     App->ProcessMessages();
     ASSERT_EQ(Main->Score(), 2);
     Press(VK_F5);

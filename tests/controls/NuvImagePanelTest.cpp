@@ -50,7 +50,7 @@ protected:
     void Tick(int count = 1)
     {
         for (int i = 0; i < count; ++i)
-            Driver->Clock().Advance(800);
+            Backend->Clock().Advance(800);
         Run();
     }
 
@@ -201,8 +201,8 @@ TEST_F(NuvImagePanelTest, StateMachineFollowsThePointer)
     TPoint inside = At(Button, 16, 16), outside = At(Panel, 50, 50);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.steps);
-        Driver->MouseMove(outside.X, outside.Y);
-        Driver->Clock().Advance(1000);  // no double click across cases
+        Backend->MouseMove(outside.X, outside.Y);
+        Backend->Clock().Advance(1000);  // no double click across cases
         Run();
         Button->SetEnabled(true);
         clicks = 0;
@@ -210,10 +210,10 @@ TEST_F(NuvImagePanelTest, StateMachineFollowsThePointer)
         bool held = false;
         for (const char* s = k.steps; *s; ++s) {
             switch (*s) {
-            case 'E': at = inside; Driver->MouseMove(at.X, at.Y); break;
-            case 'L': at = outside; Driver->MouseMove(at.X, at.Y); break;
-            case 'D': Driver->MouseDown(at.X, at.Y); held = true; break;
-            case 'U': Driver->MouseUp(at.X, at.Y); held = false; break;
+            case 'E': at = inside; Backend->MouseMove(at.X, at.Y); break;
+            case 'L': at = outside; Backend->MouseMove(at.X, at.Y); break;
+            case 'D': Backend->MouseDown(at.X, at.Y); held = true; break;
+            case 'U': Backend->MouseUp(at.X, at.Y); held = false; break;
             default: Run(); Button->SetEnabled(*s == '1'); break;
             }
             Run();
@@ -224,7 +224,7 @@ TEST_F(NuvImagePanelTest, StateMachineFollowsThePointer)
             EXPECT_EQ(duringClick, k.duringClick);
         }
         if (held)
-            Driver->MouseUp(outside.X, outside.Y);
+            Backend->MouseUp(outside.X, outside.Y);
     }
 }
 
@@ -234,8 +234,8 @@ TEST_F(NuvImagePanelTest, EnterAndLeaveEventsComeBeforeTheLook)
     Button->SetOnMouseEnter([&] { seen.push_back(Button->ButtonState()); });
     Button->SetOnMouseLeave([&] { seen.push_back(Button->ButtonState()); });
     TPoint inside = At(Button, 16, 16), outside = At(Panel, 50, 50);
-    Driver->MouseMove(inside.X, inside.Y);
-    Driver->MouseMove(outside.X, outside.Y);
+    Backend->MouseMove(inside.X, inside.Y);
+    Backend->MouseMove(outside.X, outside.Y);
     Run();
     EXPECT_EQ(seen, (std::vector<TButtonState>{bskNone, bskActive}));
     EXPECT_EQ(Button->ButtonState(), bskNone);
@@ -245,17 +245,17 @@ TEST_F(NuvImagePanelTest, PointerLooksShowAtOnce)
 {
     LoadMainSkin();
     TPoint inside = At(Button, 10, 10);
-    Driver->MouseMove(inside.X, inside.Y);
+    Backend->MouseMove(inside.X, inside.Y);
     Run();
     EXPECT_EQ(Mismatches(Button, *Panel->ImageActive()), 0);
-    Driver->MouseDown(inside.X, inside.Y);
+    Backend->MouseDown(inside.X, inside.Y);
     Run();
     EXPECT_EQ(Mismatches(Button, *Panel->ImagePress()), 0);
     TPoint away = At(Panel, 40, 40);
-    Driver->MouseMove(away.X, away.Y);
+    Backend->MouseMove(away.X, away.Y);
     Run();
     EXPECT_EQ(Mismatches(Button, *Panel->ImageNormal()), 0);
-    Driver->MouseUp(away.X, away.Y);
+    Backend->MouseUp(away.X, away.Y);
     Run();
 }
 

@@ -90,7 +90,7 @@ TEST_F(NuvKeySlotTest, AClickIsReported)
     int clicks = 0;
     Slot->SetOnClick([&](TObject*) { ++clicks; });
     TPoint p = At(Slot, 40, 10);
-    Driver->Click(p.X, p.Y);
+    Backend->Click(p.X, p.Y);
     App->ProcessMessages();
     EXPECT_EQ(clicks, 1);
 }

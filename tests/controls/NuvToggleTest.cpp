@@ -29,7 +29,7 @@ protected:
     void ClickAt(int x)
     {
         TPoint p = At(Toggle, x, 10);
-        Driver->Click(p.X, p.Y);
+        Backend->Click(p.X, p.Y);
         App->ProcessMessages();
     }
     // The pixels of the control from column left to column right.

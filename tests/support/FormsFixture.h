@@ -17,10 +17,10 @@ namespace nuv::testing {
 class FormsTest : public ::testing::Test {
 protected:
     FormsTest() : FormsTest(std::make_unique<THeadlessBackend>()) {}
-    // With a headless driver of the test's own kind.
+    // With a headless backend of the test's own kind.
     explicit FormsTest(std::unique_ptr<THeadlessBackend> backend)
     {
-        Driver = backend.get();
+        Backend = backend.get();
         App = std::make_unique<TApplication>(std::move(backend));
     }
 
@@ -41,7 +41,7 @@ protected:
     void Script(TSteps steps)
     {
         auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-        Driver->OnIdle = [queue] {
+        Backend->OnIdle = [queue] {
             if (queue->empty())
                 return;
             auto step = std::move(queue->front());
@@ -53,7 +53,7 @@ protected:
     // Screen point of a control's client point.
     static TPoint At(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
 
-    THeadlessBackend* Driver = nullptr;
+    THeadlessBackend* Backend = nullptr;
     std::unique_ptr<TApplication> App;
 };
 

@@ -91,9 +91,9 @@ TEST_F(EditTest, TheCaretStandsAndMovesWhereTheTextShows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         Edit->SetText("");
-        Driver->Type(c.Text);
+        Backend->Type(c.Text);
         for (uint16_t key : c.Keys)
-            Driver->Key(key);
+            Backend->Key(key);
         App->ProcessMessages();
         EXPECT_EQ(Edit->SelStart(), c.SelStart);
         EXPECT_EQ(Columns(true), std::vector<int>{kTextLeft + Width(c.LeftOfCaret)});
@@ -142,8 +142,8 @@ TEST_F(EditTest, ShiftSelectsAndTypingOrDeletingReplacesTheSelection)
         Edit->SetText("");
         Edit->SetText(c.Text);
         for (const TStroke& s : c.Keys)
-            Driver->Key(s.Key, s.Shift);
-        Driver->Type(c.Typed);
+            Backend->Key(s.Key, s.Shift);
+        Backend->Type(c.Typed);
         App->ProcessMessages();
         EXPECT_EQ(Edit->Text(), c.Result);
         EXPECT_EQ(Edit->SelStart(), c.SelStart);

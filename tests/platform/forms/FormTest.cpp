@@ -45,13 +45,13 @@ TEST_F(FormTest, DirectPaintShowsAtOnceAndInvalidateWaitsForThePaintCycle)
     EXPECT_EQ(back(), clRed);
     App->ProcessMessages();
     EXPECT_EQ(back(), clBlue);
-    EXPECT_EQ(Driver->ScreenPixel(115, 115), clBlue);
+    EXPECT_EQ(Backend->ScreenPixel(115, 115), clBlue);
 
     swatch->Ink = clLime;
     swatch->Paint();
     EXPECT_EQ(back(), clLime);
     App->ProcessMessages();
-    EXPECT_EQ(Driver->ScreenPixel(115, 115), clLime);
+    EXPECT_EQ(Backend->ScreenPixel(115, 115), clLime);
 }
 
 TEST_F(FormTest, AHiddenWindowGivesItsWindowBackAndIsPaintedWholeWhenShownAgain)
@@ -70,7 +70,7 @@ TEST_F(FormTest, AHiddenWindowGivesItsWindowBackAndIsPaintedWholeWhenShownAgain)
     form->Show();
     App->ProcessMessages();
     ASSERT_TRUE(form->NativeWindow());
-    EXPECT_EQ(Driver->ScreenPixel(115, 115), clBlue);
+    EXPECT_EQ(Backend->ScreenPixel(115, 115), clBlue);
 }
 
 TEST_F(FormTest, TimersKeepTickingWhileAModalFormIsOpen)
@@ -108,10 +108,10 @@ TEST_F(FormTest, TimeNeverGoesBackAfterAModalLoopOpenedFromATick)
         closer.SetEnabled(true);
         dialog->ShowModal();
     });
-    const int64_t start = Driver->Clock().Now();
-    Driver->Clock().Advance(200);
+    const int64_t start = Backend->Clock().Now();
+    Backend->Clock().Advance(200);
     EXPECT_FALSE(dialog->Visible());
-    EXPECT_GE(Driver->Clock().Now(), start + 6100);  // was back at start + 200
+    EXPECT_GE(Backend->Clock().Now(), start + 6100);  // was back at start + 200
 }
 
 TEST_F(FormTest, ClosingTheMainFormEndsRunAfterItsCloseQuery)
@@ -120,7 +120,7 @@ TEST_F(FormTest, ClosingTheMainFormEndsRunAfterItsCloseQuery)
     App->CreateForm(main);
     int queries = 0;
     main->SetOnCloseQuery([&](TObject*, bool& canClose) { ++queries; canClose = true; });
-    Driver->OnIdle = [&] { Driver->CloseWindow(main->NativeWindow()); };
+    Backend->OnIdle = [&] { Backend->CloseWindow(main->NativeWindow()); };
     App->Run();
     EXPECT_TRUE(App->Terminated());
     EXPECT_EQ(queries, 1);
@@ -142,10 +142,10 @@ TEST_F(FormTest, AMainWindowDestroyedBehindAModalOneClosesOnceThatOneHas)
         opener.SetEnabled(false);
         dialog->ShowModal();
     });
-    Script({[&] { Driver->DestroyFromOutside(main->NativeWindow()); },
+    Script({[&] { Backend->DestroyFromOutside(main->NativeWindow()); },
             [&] {
                 EXPECT_EQ(queries, 0);
-                Driver->CloseWindow(dialog->NativeWindow());
+                Backend->CloseWindow(dialog->NativeWindow());
             }});
     App->Run();
     EXPECT_TRUE(App->Terminated());
@@ -181,15 +181,15 @@ TEST_F(FormTest, AHeldKeyActsOnlyWhereItsFirstPressWent)
     dialog->SetOnKeyUp(record("dialog up "));
     App->ProcessMessages();
     // Enter opens the dialog; held, it repeats there and is let go.
-    Script({[&] { Driver->KeyDown(VK_RETURN); }, [&] { Driver->KeyUp(VK_RETURN); },
+    Script({[&] { Backend->KeyDown(VK_RETURN); }, [&] { Backend->KeyUp(VK_RETURN); },
             // Esc closes it; held, it repeats in the main window and is let go.
-            [&] { Driver->KeyDown(VK_ESCAPE); }});
-    Driver->KeyDown(VK_RETURN);
+            [&] { Backend->KeyDown(VK_ESCAPE); }});
+    Backend->KeyDown(VK_RETURN);
     App->ProcessMessages();
-    Driver->KeyDown(VK_ESCAPE);
-    Driver->KeyDown(VK_ESCAPE);
-    Driver->KeyUp(VK_ESCAPE);
-    Driver->Key(VK_ESCAPE);  // pressed again: the main window's own
+    Backend->KeyDown(VK_ESCAPE);
+    Backend->KeyDown(VK_ESCAPE);
+    Backend->KeyUp(VK_ESCAPE);
+    Backend->Key(VK_ESCAPE);  // pressed again: the main window's own
     App->ProcessMessages();
     EXPECT_EQ(seen, (std::vector<std::string>{"main down 13", "dialog down 27", "main down 27", "main up 27"}));
 }
@@ -223,12 +223,12 @@ TEST_F(FormTest, FormRegionBecomesTheWindowOutlineAndFrameOffsetsTheClient)
     EXPECT_GT(offset.Y, offset.X);
     EXPECT_EQ(form->Width(), 200 + 2 * offset.X);
     SetWindowRgn(form, CreateEllipticRgn(0, 0, form->Width(), form->Height()), TRUE);
-    const auto* window = Driver->Window(form->NativeWindow());
+    const auto* window = Backend->Window(form->NativeWindow());
     ASSERT_FALSE(window->Outline.empty());
     TPoint corner{form->Left() + 1, form->Top() + 1};
     TPoint middle{form->Left() + form->Width() / 2, form->Top() + form->Height() / 2};
-    EXPECT_EQ(Driver->WindowAt(corner), 0u);
-    EXPECT_EQ(Driver->WindowAt(middle), form->NativeWindow());
+    EXPECT_EQ(Backend->WindowAt(corner), 0u);
+    EXPECT_EQ(Backend->WindowAt(middle), form->NativeWindow());
     SetWindowRgn(form, nullptr, TRUE);
     EXPECT_TRUE(window->Outline.empty());
 }
@@ -240,13 +240,13 @@ TEST_F(FormTest, EditTakesTypingAndEditingKeys)
     edit->SetParent(form);
     edit->SetMaxLength(5);
     edit->SetFocus();
-    Driver->Type("abc");
-    Driver->Key(VK_LEFT);
-    Driver->Key(VK_BACK);    // removes b
-    Driver->Key(VK_HOME);
-    Driver->Key(VK_DELETE);  // removes a
-    Driver->Key(VK_END);
-    Driver->Type("\xC3\xA9xyzw");  // e-acute, then the limit of 5 characters
+    Backend->Type("abc");
+    Backend->Key(VK_LEFT);
+    Backend->Key(VK_BACK);    // removes b
+    Backend->Key(VK_HOME);
+    Backend->Key(VK_DELETE);  // removes a
+    Backend->Key(VK_END);
+    Backend->Type("\xC3\xA9xyzw");  // e-acute, then the limit of 5 characters
     App->ProcessMessages();
     EXPECT_EQ(edit->Text(), "c\xC3\xA9xyz");
 }
@@ -316,23 +316,23 @@ TEST_F(FormTest, AWindowIdleForTwoSecondsLetsItsDecodedPicturesGoAndPaintsThemAl
     auto* jpeg = static_cast<TJPEGImage*>(image->Picture()->Graphic());
     App->ProcessMessages();
     ASSERT_TRUE(jpeg->Decoded());
-    const TPixelBuffer first = Driver->Window(form->NativeWindow())->Screen;
+    const TPixelBuffer first = Backend->Window(form->NativeWindow())->Screen;
 
     // Painting again and again keeps the pixels; two quiet seconds let them go.
     for (int i = 0; i < 3; ++i) {
-        Driver->Clock().Advance(1500);
+        Backend->Clock().Advance(1500);
         image->Invalidate();
         App->ProcessMessages();
         EXPECT_TRUE(jpeg->Decoded()) << "repaint " << i;
     }
-    Driver->Clock().Advance(2000);
+    Backend->Clock().Advance(2000);
     App->ProcessMessages();
     EXPECT_FALSE(jpeg->Decoded());
 
     image->Invalidate();
     App->ProcessMessages();
     EXPECT_TRUE(jpeg->Decoded());
-    EXPECT_EQ(Driver->Window(form->NativeWindow())->Screen.Pixels, first.Pixels);
+    EXPECT_EQ(Backend->Window(form->NativeWindow())->Screen.Pixels, first.Pixels);
 }
 
 }  // namespace

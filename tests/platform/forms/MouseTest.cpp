@@ -73,15 +73,15 @@ TEST_F(MouseTest, RegionLetsPressesThroughAndGraphicChildrenTakeThem)
     } cases[] = {{{25, 25}, "Back:down"}, {{5, 5}, "Label:down"}, {{40, 40}, "A:down"}};
     for (const Case& c : cases) {
         TPoint p = At(A, c.at.X, c.at.Y);
-        Driver->MouseDown(p.X, p.Y);
-        Driver->MouseUp(p.X, p.Y);
+        Backend->MouseDown(p.X, p.Y);
+        Backend->MouseUp(p.X, p.Y);
         Run();
         std::vector<std::string> downs;
         for (const std::string& e : Log.Take())
             if (e.ends_with(":down"))
                 downs.push_back(e);
         EXPECT_EQ(downs, std::vector<std::string>{c.expect}) << c.at.X << "," << c.at.Y;
-        Driver->Clock().Advance(1000);  // no double clicks
+        Backend->Clock().Advance(1000);  // no double clicks
     }
 }
 
@@ -89,19 +89,19 @@ TEST_F(MouseTest, EnterAndLeaveFollowThePointerWhileCaptureKeepsTheMessages)
 {
     TPoint a = At(A, 5, 5);
     TPoint b = At(B, 5, 5);
-    Driver->MouseMove(a.X, a.Y);
-    Driver->MouseDown(a.X, a.Y);
-    Driver->MouseMove(b.X, b.Y);
-    Driver->MouseUp(b.X, b.Y);  // released outside A: no click
+    Backend->MouseMove(a.X, a.Y);
+    Backend->MouseDown(a.X, a.Y);
+    Backend->MouseMove(b.X, b.Y);
+    Backend->MouseUp(b.X, b.Y);  // released outside A: no click
     Run();
     EXPECT_EQ(Log.Take(), (std::vector<std::string>{"A:enter", "A:down", "A:leave", "B:enter", "A:up"}));
     EXPECT_EQ(Mouse->Capture(), nullptr);
 
-    Driver->Clock().Advance(1000);
-    Driver->MouseDown(b.X, b.Y);
-    Driver->MouseMove(a.X, a.Y);
-    Driver->MouseMove(b.X, b.Y);
-    Driver->MouseUp(b.X, b.Y);  // came back: the click counts
+    Backend->Clock().Advance(1000);
+    Backend->MouseDown(b.X, b.Y);
+    Backend->MouseMove(a.X, a.Y);
+    Backend->MouseMove(b.X, b.Y);
+    Backend->MouseUp(b.X, b.Y);  // came back: the click counts
     Run();
     EXPECT_EQ(Log.Take(),
               (std::vector<std::string>{"B:down", "B:leave", "A:enter", "A:leave", "B:enter", "B:click", "B:up"}));
@@ -110,14 +110,14 @@ TEST_F(MouseTest, EnterAndLeaveFollowThePointerWhileCaptureKeepsTheMessages)
 TEST_F(MouseTest, SecondPressWithinTheDoubleClickTimeIsADoubleClick)
 {
     TPoint a = At(A, 5, 5);
-    Driver->Click(a.X, a.Y);
-    Driver->Clock().Advance(TMouse::DoubleClickTime - 100);
-    Driver->Click(a.X, a.Y);
+    Backend->Click(a.X, a.Y);
+    Backend->Clock().Advance(TMouse::DoubleClickTime - 100);
+    Backend->Click(a.X, a.Y);
     Run();
     EXPECT_EQ(Log.Take(), (std::vector<std::string>{"A:enter", "A:down", "A:click", "A:up", "A:dblclick",
                                                     "A:down2", "A:up"}));
-    Driver->Clock().Advance(TMouse::DoubleClickTime + 1);
-    Driver->Click(a.X, a.Y);
+    Backend->Clock().Advance(TMouse::DoubleClickTime + 1);
+    Backend->Click(a.X, a.Y);
     Run();
     EXPECT_EQ(Log.Take(), (std::vector<std::string>{"A:down", "A:click", "A:up"}));
 }
@@ -127,15 +127,15 @@ TEST_F(MouseTest, HintShowsAfterThePointerRestsAndHidesOnLeaving)
     A->SetHint("Turn left");
     A->SetShowHint(true);
     TPoint a = At(A, 5, 5);
-    Driver->MouseMove(a.X, a.Y);
+    Backend->MouseMove(a.X, a.Y);
     Run();
     EXPECT_TRUE(App->HintWindow() == nullptr || !App->HintWindow()->Visible());
-    Driver->Clock().Advance(App->HintPause());
+    Backend->Clock().Advance(App->HintPause());
     ASSERT_NE(App->HintWindow(), nullptr);
     EXPECT_TRUE(App->HintWindow()->Visible());
     EXPECT_EQ(App->HintWindow()->Text(), "Turn left");
     TPoint b = At(B, 5, 5);
-    Driver->MouseMove(b.X, b.Y);  // B shows no hint
+    Backend->MouseMove(b.X, b.Y);  // B shows no hint
     Run();
     EXPECT_FALSE(App->HintWindow()->Visible());
 }

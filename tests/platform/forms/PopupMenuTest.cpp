@@ -53,7 +53,7 @@ protected:
         item->SetShortCut(key);
         item->SetOnClick([this, menu, item](TObject*) {
             // By then the menu is off the screen and the pointer free.
-            bool gone = !menu->Window()->Visible() && !App->MenuRouting()->Window() && !Driver->Grab();
+            bool gone = !menu->Window()->Visible() && !App->MenuRouting()->Window() && !Backend->Grab();
             Log.push_back("click " + item->Caption() + (gone ? "" : " while shown"));
         });
         menu->Items()->Add(item);
@@ -106,7 +106,7 @@ TEST_F(PopupMenuTest, KeysMoveOverTheChoosableLinesAndChooseOrDismiss)
             steps.push_back([&, i] {
                 if (i > 0)
                     selected.push_back(Window()->Selected());
-                Driver->Key(c.keys[i]);
+                Backend->Key(c.keys[i]);
             });
         Script(steps);
         Menu->Popup(300, 200);
@@ -116,7 +116,7 @@ TEST_F(PopupMenuTest, KeysMoveOverTheChoosableLinesAndChooseOrDismiss)
         EXPECT_EQ(Take(), Clicked(c.clicked));
         EXPECT_FALSE(Menu->IsOpen());
     }
-    Driver->Key(VK_F5);
+    Backend->Key(VK_F5);
     App->ProcessMessages();
     EXPECT_EQ(Take(), (std::vector<std::string>{"key down 116", "key up 116"}));
 }
@@ -140,10 +140,10 @@ TEST_F(PopupMenuTest, ShowsAsAPopupThatLeavesTheFocusAndStaysOnTheScreen)
         Script({[&] {
             bounds = Window()->BoundsRect();
             menu = Window()->NativeWindow();
-            shown = *Driver->Window(menu);
-            focus = Driver->FocusedWindow();
-            grab = Driver->Grab();
-            Driver->Key(VK_ESCAPE);
+            shown = *Backend->Window(menu);
+            focus = Backend->FocusedWindow();
+            grab = Backend->Grab();
+            Backend->Key(VK_ESCAPE);
         }});
         Menu->Popup(c.at.X, c.at.Y);
         EXPECT_EQ(bounds.Left, c.flipLeft ? c.at.X - bounds.Width() : c.at.X);
@@ -157,7 +157,7 @@ TEST_F(PopupMenuTest, ShowsAsAPopupThatLeavesTheFocusAndStaysOnTheScreen)
         ASSERT_FALSE(shown.Outline.empty());
         EXPECT_EQ(shown.Outline.front().Top, 0);
         EXPECT_LT(shown.Outline.front().Width(), bounds.Width());
-        EXPECT_EQ(Driver->Grab(), 0u);
+        EXPECT_EQ(Backend->Grab(), 0u);
         EXPECT_EQ(Window()->NativeWindow(), 0u);
     }
 }
@@ -171,7 +171,7 @@ TEST_F(PopupMenuTest, OnPopupSetsTheLinesAndAMenuWithNoneStaysShut)
     int lines = 0;
     Script({[&] {
         lines = Window()->LineCount();
-        Driver->Key(VK_ESCAPE);
+        Backend->Key(VK_ESCAPE);
     }});
     Menu->Popup(300, 200);
     EXPECT_EQ(lines, 1);
@@ -198,31 +198,31 @@ TEST_F(PopupMenuTest, PointerChoosesOnReleaseOverALineAndAPressElsewhereDismisse
     panel->SetOnMouseUp([this](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("panel up"); });
     const TPoint onForm = At(Form, 380, 280);
     const TPoint offWindows{1200, 900};
-    auto move = [this](TPoint p) { return [this, p] { Driver->MouseMove(p.X, p.Y); }; };
+    auto move = [this](TPoint p) { return [this, p] { Backend->MouseMove(p.X, p.Y); }; };
     auto hover = [this](int i) {
         return [this, i] {
             TPoint p = OnLine(i);
-            Driver->MouseMove(p.X, p.Y);
+            Backend->MouseMove(p.X, p.Y);
         };
     };
     auto clickLine = [this](int i) {
         return [this, i] {
             TPoint p = OnLine(i);
-            Driver->MouseMove(p.X, p.Y);
-            Driver->Click(p.X, p.Y);
+            Backend->MouseMove(p.X, p.Y);
+            Backend->Click(p.X, p.Y);
         };
     };
     auto dragToLine = [this](int i) {
         return [this, i] {
             TPoint p = OnLine(i);
-            Driver->MouseMove(p.X, p.Y);
-            Driver->MouseUp(p.X, p.Y, bbRight);
+            Backend->MouseMove(p.X, p.Y);
+            Backend->MouseUp(p.X, p.Y, bbRight);
         };
     };
-    auto click = [this](TPoint p) { return [this, p] { Driver->Click(p.X, p.Y); }; };
-    auto rightUp = [this](TPoint p) { return [this, p] { Driver->MouseUp(p.X, p.Y, bbRight); }; };
+    auto click = [this](TPoint p) { return [this, p] { Backend->Click(p.X, p.Y); }; };
+    auto rightUp = [this](TPoint p) { return [this, p] { Backend->MouseUp(p.X, p.Y, bbRight); }; };
     auto openingRelease = rightUp(at);
-    auto escape = [this] { Driver->Key(VK_ESCAPE); };
+    auto escape = [this] { Backend->Key(VK_ESCAPE); };
     struct Case {
         const char* name;
         TSteps steps;
@@ -239,8 +239,8 @@ TEST_F(PopupMenuTest, PointerChoosesOnReleaseOverALineAndAPressElsewhereDismisse
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Driver->MouseMove(at.X, at.Y);
-        Driver->MouseDown(at.X, at.Y, bbRight);
+        Backend->MouseMove(at.X, at.Y);
+        Backend->MouseDown(at.X, at.Y, bbRight);
         Script(c.steps);
         App->ProcessMessages();
         // The press that closes the menu goes nowhere, and its release
@@ -248,7 +248,7 @@ TEST_F(PopupMenuTest, PointerChoosesOnReleaseOverALineAndAPressElsewhereDismisse
         EXPECT_EQ(Take(), Clicked(c.clicked));
         EXPECT_FALSE(Menu->IsOpen());
         EXPECT_EQ(Mouse->Capture(), nullptr);
-        Driver->Clock().Advance(1000);
+        Backend->Clock().Advance(1000);
     }
 }
 
@@ -268,17 +268,17 @@ TEST_F(PopupMenuTest, DismissedWhenItsWindowLosesTheFocusOrGoesOrByCloseMenu)
         const char* name;
         std::function<void()> dismiss;
     } cases[] = {
-        {"another window took the focus", [&] { Driver->Focus(other->NativeWindow()); }},
+        {"another window took the focus", [&] { Backend->Focus(other->NativeWindow()); }},
         {"CloseMenu from a timer", [&] { timer.SetEnabled(true); }},
         {"its window hidden", [&] { Form->Hide(); }},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form->Show();
-        Driver->Focus(Form->NativeWindow());
+        Backend->Focus(Form->NativeWindow());
         App->ProcessMessages();
         Script({[&] {
-            Driver->Key(VK_DOWN);
+            Backend->Key(VK_DOWN);
             c.dismiss();
         }});
         Menu->Popup(300, 200);
@@ -296,27 +296,27 @@ TEST_F(PopupMenuTest, AMenuThatCannotHoldThePointerStaysShutAndLeavesTheKeys)
 {
     Form->SetPopupMenu(Menu);
     Menu->SetOnPopup([this](TObject*) { Log.push_back("popup"); });
-    Driver->RefuseGrabs(true);
+    Backend->RefuseGrabs(true);
     Script({});  // an open menu's loop would find no input and raise
-    Driver->Key(VK_APPS);
-    Driver->Key(VK_F5);
+    Backend->Key(VK_APPS);
+    Backend->Key(VK_F5);
     App->ProcessMessages();
     Menu->Popup(300, 200);
     EXPECT_FALSE(Menu->IsOpen());
     EXPECT_EQ(App->MenuRouting()->Window(), nullptr);
     EXPECT_EQ(Window()->NativeWindow(), 0u) << "nothing left on the screen";
-    Driver->Key(VK_F6);
+    Backend->Key(VK_F6);
     App->ProcessMessages();
     EXPECT_EQ(Take(), (std::vector<std::string>{"key down 93", "popup", "key up 93", "key down 116", "key up 116",
                                                 "popup", "key down 117", "key up 117"}));
 
-    Driver->RefuseGrabs(false);
+    Backend->RefuseGrabs(false);
     bool opened = false;
     Script({[&] {
-        opened = Menu->IsOpen() && Driver->Grab() == Window()->NativeWindow();
-        Driver->Key(VK_ESCAPE);
+        opened = Menu->IsOpen() && Backend->Grab() == Window()->NativeWindow();
+        Backend->Key(VK_ESCAPE);
     }});
-    Driver->Key(VK_APPS);
+    Backend->Key(VK_APPS);
     App->ProcessMessages();
     EXPECT_TRUE(opened);
     EXPECT_FALSE(Menu->IsOpen());
@@ -333,8 +333,8 @@ TEST_F(PopupMenuTest, AMenuFreedWhileOpenEndsItsLoopAndLetsThePointerGo)
     Script({});
     Menu->Popup(300, 200);
     EXPECT_EQ(App->MenuRouting()->Window(), nullptr);
-    EXPECT_EQ(Driver->Grab(), 0u);
-    Driver->Key(VK_F5);
+    EXPECT_EQ(Backend->Grab(), 0u);
+    Backend->Key(VK_F5);
     App->ProcessMessages();
     EXPECT_EQ(Take(), (std::vector<std::string>{"key down 116", "key up 116"}));
 }
@@ -361,7 +361,7 @@ TEST_F(PopupMenuTest, DrawsTheHighlightCheckKeysAndBackgroundInTheMenusColours)
         return found;
     };
     std::set<TColor> selected, checked, keys, disabled, blank, edge;
-    Script({[this] { Driver->Key(VK_DOWN); },
+    Script({[this] { Backend->Key(VK_DOWN); },
             [&] {
                 const int h = Menu->ItemHeight();
                 TRect line0 = Window()->LineRect(0);
@@ -375,7 +375,7 @@ TEST_F(PopupMenuTest, DrawsTheHighlightCheckKeysAndBackgroundInTheMenusColours)
                 disabled = coloursIn({line3.Left + h, line3.Top, line3.Right, line3.Bottom});
                 blank = coloursIn({line4.Left, line4.Top, line4.Left + h, line4.Bottom});
                 edge = coloursIn({w / 2, 0, w / 2 + 1, 1});
-                Driver->Key(VK_ESCAPE);
+                Backend->Key(VK_ESCAPE);
             }});
     Menu->Popup(300, 200);
     EXPECT_EQ(selected, std::set<TColor>{0x804020});
@@ -439,16 +439,16 @@ TEST_F(PopupMenuTest, RightClickOpensTheMenuOfAControlADraggerMovesButADragDoesN
         Menu->SetOnPopup([&](TObject*) { Log.push_back("popup"); });
         Script({[&] {
             menuAt = {Window()->Left(), Window()->Top()};
-            Driver->Key(VK_ESCAPE);
+            Backend->Key(VK_ESCAPE);
         }});
         const TPoint form{Form->Left(), Form->Top()};
         const TPoint press = At(panel, 200, 150);
         const TPoint release{press.X + c.move.X, press.Y + c.move.Y};
-        Driver->MouseDown(press.X, press.Y, bbRight);
+        Backend->MouseDown(press.X, press.Y, bbRight);
         App->ProcessMessages();
-        Driver->MouseMove(release.X, release.Y);
+        Backend->MouseMove(release.X, release.Y);
         App->ProcessMessages();
-        Driver->MouseUp(release.X, release.Y, bbRight);
+        Backend->MouseUp(release.X, release.Y, bbRight);
         App->ProcessMessages();
         // The window followed the pointer all the way: the panel saw no move.
         EXPECT_EQ((TPoint{Form->Left(), Form->Top()}), (TPoint{form.X + c.move.X, form.Y + c.move.Y}));
@@ -462,7 +462,7 @@ TEST_F(PopupMenuTest, RightClickOpensTheMenuOfAControlADraggerMovesButADragDoesN
             EXPECT_TRUE(asked.empty());
         }
         EXPECT_FALSE(dragger->Dragging());
-        Driver->Clock().Advance(1000);
+        Backend->Clock().Advance(1000);
     }
 }
 
@@ -481,13 +481,13 @@ TEST_F(PopupMenuTest, OnContextPopupMayHandleTheClickItselfAndTheMenuIsLookedFor
     for (bool handled : {true, false}) {
         SCOPED_TRACE(handled);
         handle = handled;
-        Script({[this] { Driver->Key(VK_ESCAPE); }});
+        Script({[this] { Backend->Key(VK_ESCAPE); }});
         TPoint p = At(inner, 10, 10);
-        Driver->MouseDown(p.X, p.Y, bbRight);
-        Driver->MouseUp(p.X, p.Y, bbRight);
+        Backend->MouseDown(p.X, p.Y, bbRight);
+        Backend->MouseUp(p.X, p.Y, bbRight);
         App->ProcessMessages();
         EXPECT_EQ(Take(), handled ? std::vector<std::string>{} : std::vector<std::string>{"popup"});
-        Driver->Clock().Advance(1000);
+        Backend->Clock().Advance(1000);
     }
     delete Menu;
     EXPECT_EQ(outer->PopupMenu(), nullptr);
@@ -536,9 +536,9 @@ TEST_F(PopupMenuTest, MenuKeyAndShiftF10OpenTheFocusedControlsMenuAtTheWindowsCe
         TPoint at{-1, -1};
         Script({[&] {
             at = {App->MenuRouting()->Window()->Left(), App->MenuRouting()->Window()->Top()};
-            Driver->Key(VK_ESCAPE);
+            Backend->Key(VK_ESCAPE);
         }});
-        Driver->Key(c.key, c.shift);
+        Backend->Key(c.key, c.shift);
         App->ProcessMessages();
         EXPECT_EQ(Take(), c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
         if (c.opened) {
