@@ -47,16 +47,16 @@ void OpenAndCloseTheSkinsMenu(benchmark::State& state)
 {
     PrivateStore();
     auto backend = std::make_unique<nuv::THeadlessBackend>();
-    nuv::THeadlessBackend* driver = backend.get();
+    nuv::THeadlessBackend* headless = backend.get();
     nuv::TApplication app(std::move(backend));
     app.CreateForm(nuv::FNUVBRK);
     nuv::FNUVBRK->Show();  // the menu's keys reach it through its window
     app.ProcessMessages();
     // The menu's loop waits once it has painted its first frame.
-    driver->OnIdle = [driver] { driver->Key(nuv::VK_ESCAPE); };
+    headless->OnIdle = [headless] { headless->Key(nuv::VK_ESCAPE); };
     for (auto _ : state)
         nuv::FNUVBRK->PopupMenuSkin->Popup(300, 300);
-    driver->OnIdle = nullptr;
+    headless->OnIdle = nullptr;
 }
 BENCHMARK(OpenAndCloseTheSkinsMenu)->Unit(benchmark::kMicrosecond);
 
