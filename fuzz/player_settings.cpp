@@ -54,19 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     controller.CloseKey();
 
     size_t said = 0;
-    nuv::TPlayerSettings settings = nuv::LoadPlayerSettings([&](const std::string&) { ++said; });
+    const nuv::TPlayerSettings loaded = nuv::LoadPlayerSettings([&](const std::string&) { ++said; });
     if (said > values)
         std::abort();
-    for (int c = 0; c < nuv::kGameCommandCount; ++c)
-        for (int i = 0; i < nuv::kBindingsPerCommand; ++i) {
-            const int key = settings.Keys.Key(static_cast<nuv::TGameCommand>(c), i);
-            if (key == 0)
-                continue;
-            if (!nuv::TBindings::Bindable(key))
-                std::abort();
-            auto slot = settings.Keys.SlotOf(key);
-            if (!slot || slot->Command != c || slot->Index != i)
-                std::abort();
-        }
+    for (const nuv::TBindings* bindings : {&loaded.Keys, &loaded.Buttons})
+        for (int c = 0; c < nuv::kBindableCommandCount; ++c)
+            for (int i = 0; i < nuv::kBindingsPerCommand; ++i) {
+                const int input = bindings->Input(static_cast<nuv::TGameCommand>(c), i);
+                if (input == 0)
+                    continue;
+                if (!bindings->Bindable(input))
+                    std::abort();
+                auto slot = bindings->SlotOf(input);
+                if (!slot || slot->Command != c || slot->Index != i)
+                    std::abort();
+            }
     return 0;
 }
