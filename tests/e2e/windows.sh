@@ -43,9 +43,12 @@ program_state() {
     echo "; the program has ended"
     return 0
   fi
-  local stacks="${shots:-/tmp}/$(basename "$0" .sh).stacks"
+  local stacks="${shots:-/tmp}/$(basename "$0" .sh).stacks" w windows=
   timeout 20 gdb -p "$pid" -batch -ex 'thread apply all bt' >"$stacks" 2>&1 || true
-  echo "; the program runs ($(awk '{print "state " $3}' "/proc/$pid/stat" 2>/dev/null)), its stacks in $stacks"
+  for w in $(xdotool search --pid "$pid" 2>/dev/null); do
+    windows+=" $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xwininfo -id "$w" 2>/dev/null | awk '/Map State:/ { print $3 }')"
+  done
+  echo "; the program runs ($(awk '{print "state " $3}' "/proc/$pid/stat" 2>/dev/null)), its windows:${windows:- none}, its stacks in $stacks"
 }
 
 # Waits for the visible windows whose name matches the pattern to go (after
