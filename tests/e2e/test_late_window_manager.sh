@@ -8,20 +8,12 @@
 source "$(dirname "$0")/lib.sh"
 : "${DISPLAY:?an X display}"
 
-# Succeeds while a window of the program typed as a popup menu is shown.
-menu_shown() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
-  done
-  return 1
-}
-
 start_program
 wid=$(find_window '^NuvBrikko$')
 await_focus "$wid"
 use_desktop openbox
 focus_window "$wid"
+await_pointer_free
 # End, then Up three times, reaches "Keys and settings" whichever commands
 # are available.
 xdotool key Menu

@@ -12,20 +12,15 @@ holder="$(dirname "$NUVBRK")/nuv_hold_pointer"
 holder_pid=
 trap 'release_pointer; cleanup' EXIT
 
-# Succeeds while a window of the program typed as a popup menu is shown.
-menu_shown() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
-  done
-  return 1
-}
-menu_gone() { ! menu_shown; }
-
+# Starts the helper and waits until it holds the pointer; each start has a
+# file of its own, so that the last one's "held" is never read for it.
+holds=0
+holder_held() { grep -qs held "$work/held.$holds" || { ended "$holder_pid" && fail "the helper could not hold the pointer"; }; }
 hold_pointer() {
-  "$holder" >"$work/held" &
+  holds=$((holds + 1))
+  "$holder" >"$work/held.$holds" &
   holder_pid=$!
-  await "$patience" grep -qs held "$work/held" || fail "the helper could not hold the pointer"
+  await "$patience" holder_held || fail "the helper did not hold the pointer within $patience s"
 }
 
 release_pointer() {
@@ -40,6 +35,7 @@ for name in $desktops; do
   start_program
   wid=$(find_window '^NuvBrikko$')
   focus_window "$wid"
+  await_pointer_free
   xdotool key Menu
   await "$patience" menu_shown || fail "$desktop: the Menu key showed no menu"
   xdotool mousemove 5 5 click 1

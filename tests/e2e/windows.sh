@@ -59,6 +59,23 @@ await_no_window() {
     fail "a window named $1 stayed after its program ended"
 }
 
+# Succeeds while a window of the program started last ($pid) typed as a
+# popup menu is shown.
+menu_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
+  done
+  return 1
+}
+menu_gone() { ! menu_shown; }
+
+# Succeeds when no program holds the pointer, which a menu needs to open:
+# a window manager may hold it for a moment after it starts or moves the
+# focus, longer on a loaded machine.
+pointer_free() { "$(dirname "$NUVBRK")/nuv_hold_pointer" --probe; }
+await_pointer_free() { await "$patience" pointer_free || fail "another program held the pointer for $patience s"; }
+
 # Waits for the window given to be no longer shown (closed, or destroyed).
 hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 await_hidden() {
