@@ -1,9 +1,10 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# The desktop backend speaks to X over one xcb connection.
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shape xcb-shm xcb-icccm xcb-ewmh xcb-cursor xcb-xkb
-  xkbcommon-x11)
+# The desktop backend speaks to X over one xcb connection. xcb-cursor is
+# loaded at run time (its header only is needed here).
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shape xcb-shm xcb-icccm xcb-ewmh xcb-xkb xkbcommon-x11)
+pkg_check_modules(XCB_CURSOR REQUIRED xcb-cursor)
 # xkbcommon alone: the key table's test builds keymaps from their names.
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 # Xlib only for the measuring tools (tools/firstframe), which look at the
