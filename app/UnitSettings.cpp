@@ -337,11 +337,10 @@ void TFSettings::TakeKey(int key)
 // D-pad's directions among them); otherwise A or Start closes the window.
 void TFSettings::FormController(TObject* Sender, const TBackendEvent& e)
 {
+    // A controller's coming and going is the main window's; here only its
+    // buttons and sticks arrive.
     std::vector<TControllerReader::TChange> changes;
-    if (e.Kind == beControllerRemoved)
-        FControllerReader.Forget(e.Controller, changes);
-    else
-        FControllerReader.Read(e, changes);
+    FControllerReader.Read(e, changes);
     if (!FWaiting || FWaitingKind != bkButtons) {
         if (IsAcceptPress(e))
             NuvImageButtonOkClick(Sender);

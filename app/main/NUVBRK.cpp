@@ -102,11 +102,6 @@ int main(int argc, char** argv)
     Application->CreateForm(FNUVBRK);
     Application->CreateForm(FHighScore);
     Application->CreateForm(FHighScoreNum);
-    try {
-        Application->Run();
-    } catch (const ENoDisplay& e) {
-        std::fprintf(stderr, "NUVBRK: cannot show the game: %s\n", e.what());
-        return 1;
-    }
+    Application->Run();
     return Application->Backend()->ExitStatus();
 }
