@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/EventQueue.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/wayland/WaylandConnection.h"
@@ -29,6 +30,13 @@ TWaylandBackend::TWaylandBackend()
 {
     FWl = std::make_unique<TWlConnection>();
     FWait = std::make_unique<TEventWait>();
+    FEvents = std::make_unique<TEventQueue>(*FWait, TEventQueue::TDesktop{[this] { return FWl->Lost(); },
+                                                                          [this] { ReadEvents(); },
+                                                                          [this](int64_t now) {
+                                                                              FAudio->CloseIfIdle();
+                                                                              FControllers->Update(now);
+                                                                          },
+                                                                          [this](bool) { FWl->Flush(); }});
     FCursors = std::make_unique<TWlCursors>(*FWl);
     FKeyboard = std::make_unique<TWlKeyboard>(
         [this](wl_surface* surface) {
@@ -79,7 +87,9 @@ void TWaylandBackend::FirstFrameShown()
 
 bool TWaylandBackend::StartGameControllers() { return FControllers->Start(); }
 
-int TWaylandBackend::ExitStatus() const { return FExitStatus; }
+int TWaylandBackend::ExitStatus() const { return FEvents->ExitStatus(); }
+
+void TWaylandBackend::Push(TBackendEvent event) { FEvents->Push(std::move(event)); }
 
 int64_t TWaylandBackend::Now() const { return GetTickCount64(); }
 

@@ -14,9 +14,8 @@
 // repeat made here. Sound and game controllers are SDL2's, as on X11.
 // Files by concern: WaylandBackend.cpp (start, screen, audio),
 // WaylandWindow.cpp (toplevels, popups, surfaces), WaylandPresent,
-// WaylandInput.cpp (seat, pointer, events to the loop, the wait),
+// WaylandInput.cpp (seat, pointer, events read for the loop's turn),
 // WaylandKeyboard, WaylandCursors, WaylandOutputs, WaylandConnection.
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +44,7 @@ struct wp_fractional_scale_v1_listener;
 
 namespace nuv {
 
+class TEventQueue;
 class TSdlAudio;
 class TSdlControllers;
 class TWlConnection;
@@ -145,7 +145,8 @@ private:
     int ScaleOf(const TWindow& win) const;
     void ScaleChanged(TWindow& win);
     void OutputsChanged(wl_output* gone);
-    void Push(TBackendEvent event) { FPending.push_back(std::move(event)); }
+    void Push(TBackendEvent event);
+    void ReadEvents();
     void ReportFocus();
 
     // Seat and pointer (WaylandInput.cpp).
@@ -166,13 +167,13 @@ private:
 
     std::unique_ptr<TWlConnection> FWl;
     std::unique_ptr<TEventWait> FWait;
+    std::unique_ptr<TEventQueue> FEvents;  // translated, not handed out yet
     std::unique_ptr<TWlKeyboard> FKeyboard;
     std::unique_ptr<TWlCursors> FCursors;
     std::unique_ptr<TSdlAudio> FAudio;
     std::unique_ptr<TSdlControllers> FControllers;
     std::map<TNativeWindow, std::unique_ptr<TWindow>> FWindows;
     TNativeWindow FNextId = 1;
-    std::deque<TBackendEvent> FPending;  // translated, not handed out yet
     wl_pointer* FPointer = nullptr;
     TNativeWindow FPointerWindow = 0;    // the pointer is over it
     TPoint FPointerLocal;                // in that window's surface
@@ -191,7 +192,6 @@ private:
     TPoint FMoveFrom;                    // the press, in the window's surface
     TNativeWindow FGrab = 0;             // the popup asked to hold the pointer
     TNativeWindow FFocusReported = 0;    // the toplevel told it has the keys
-    int FExitStatus = 0;
 };
 
 }  // namespace nuv

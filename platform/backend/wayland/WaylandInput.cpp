@@ -1,17 +1,15 @@
-// The seat's pointer and keyboard, events to the loop, and the loop's wait.
+// The seat's pointer and keyboard, and the compositor's events read for the loop's turn.
 #include <linux/input-event-codes.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/backend/sdl/SdlAudio.h"
-#include "platform/backend/sdl/SdlControllers.h"
+#include "platform/backend/EventQueue.h"
 #include "platform/backend/wayland/WaylandBackend.h"
 #include "platform/backend/wayland/WaylandConnection.h"
 #include "platform/backend/wayland/WaylandCursors.h"
 #include "platform/backend/wayland/WaylandKeyboard.h"
 #include "platform/backend/wayland/WaylandPresent.h"
-#include "platform/rtl/Clock.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace nuv {
@@ -255,51 +253,15 @@ void TWaylandBackend::ReportFocus()
     }
 }
 
-bool TWaylandBackend::NextEvent(TBackendEvent& event, int timeoutMs)
+bool TWaylandBackend::NextEvent(TBackendEvent& event, int timeoutMs) { return FEvents->Next(event, timeoutMs); }
+
+// Gives the windows shown since the last turn their roles, then reads what
+// the compositor sent.
+void TWaylandBackend::ReadEvents()
 {
-    // From the first wait on, a quit signal ends the loop rather than the
-    // process (before it, there is nothing to keep).
-    FWait->CatchQuitSignals();
-    // A device gone quiet closes here, on the loop's thread; until then the
-    // wait ends in time to close it (its source's limit).
-    FAudio->CloseIfIdle();
-    const int64_t start = GetTickCount64();
-    for (;;) {
-        if (!FPending.empty()) {
-            event = std::move(FPending.front());
-            FPending.pop_front();
-            return true;
-        }
-        // A signal or a lost compositor: the program ends through its own
-        // path, told once.
-        const bool lost = FWl->Lost();
-        if (FWait->TakeQuit() || (lost && !FExitStatus)) {
-            if (lost)
-                FExitStatus = 1;
-            event = TBackendEvent{};
-            event.Kind = beQuit;
-            return true;
-        }
-        if (lost)
-            return false;
-        Realize();
-        FWl->Dispatch();
-        ReportFocus();
-        const int64_t now = GetTickCount64();
-        FControllers->Update(now);
-        if (!FPending.empty() || FWl->Lost())
-            continue;
-        int remaining = -1;
-        if (timeoutMs >= 0) {
-            const int64_t left = timeoutMs - (now - start);
-            if (left <= 0)
-                return false;
-            remaining = static_cast<int>(left);
-        }
-        FWl->Flush();
-        if (FWait->Wait(remaining) == TEventWait::wrWoken)
-            return false;
-    }
+    Realize();
+    FWl->Dispatch();
+    ReportFocus();
 }
 
 void TWaylandBackend::Wake() { FWait->Wake(); }

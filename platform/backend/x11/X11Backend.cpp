@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backend/EventQueue.h"
 #include "platform/backend/EventWait.h"
 #include "platform/backend/ScaleFactor.h"
 #include "platform/backend/sdl/SdlAudio.h"
@@ -19,6 +20,18 @@ TX11Backend::TX11Backend()
 {
     FX = std::make_unique<TXConnection>();
     FWait = std::make_unique<TEventWait>();
+    FEvents = std::make_unique<TEventQueue>(*FWait, TEventQueue::TDesktop{[this] { return FX->Lost(); },
+                                                                          [this] { ReadEvents(); },
+                                                                          [this](int64_t now) {
+                                                                              FAudio->CloseIfIdle();
+                                                                              FControllers->Update(now);
+                                                                          },
+                                                                          [this](bool idle) {
+                                                                              // Nothing to do until input comes.
+                                                                              if (idle)
+                                                                                  FPresenter->Idle();
+                                                                              xcb_flush(FX->C());
+                                                                          }});
     FPresenter = std::make_unique<TXPresenter>(*FX);
     FKeyboard = std::make_unique<TXKeyboard>(FX->C());
     FCursors = std::make_unique<TXCursors>(FX->C(), FX->Screen());
@@ -26,11 +39,13 @@ TX11Backend::TX11Backend()
     FControllers = std::make_unique<TSdlControllers>([this](const TBackendEvent& e) { Push(e); });
     FRootSize = {FX->Screen().width_in_pixels, FX->Screen().height_in_pixels};
     FShmCompletion = FPresenter->CompletionEvent();
-    // The one wait: the server's connection and the game controllers.
+    // The one wait: the server's connection, the game controllers and the
+    // sound device's closing time.
     FWait->Add("X server", xcb_get_file_descriptor(FX->C()), nullptr);
     FWait->Add({"game controllers", [this](std::vector<pollfd>& fds) { FControllers->AddFds(fds); },
                 [this](const pollfd* fds, size_t n) { FControllers->Ready(fds, n); },
                 [this](int timeoutMs) { return FControllers->ClampWait(timeoutMs, GetTickCount64()); }});
+    FWait->Add({"sound", nullptr, nullptr, [this](int timeoutMs) { return FAudio->ClampWait(timeoutMs); }});
     // The root's size changes with the screen's (RandR).
     const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(FX->C(), FX->Root(), XCB_CW_EVENT_MASK, &rootEvents);
@@ -85,7 +100,9 @@ void TX11Backend::FitScale(TPoint logicalWindow)
     FScale = TDisplayScale(factor, FScale.Filter());
 }
 
-int TX11Backend::ExitStatus() const { return FExitStatus; }
+int TX11Backend::ExitStatus() const { return FEvents->ExitStatus(); }
+
+void TX11Backend::Push(TBackendEvent event) { FEvents->Push(std::move(event)); }
 
 int64_t TX11Backend::Now() const { return GetTickCount64(); }
 

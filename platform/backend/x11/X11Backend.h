@@ -5,14 +5,13 @@
 // from the back buffer (X11Present.h); keys go through xkbcommon in the
 // keyboard unit both desktops share (X11Keyboard.h, xkb/); cursors come
 // from the cursor theme (X11Cursors.h); sound and game controllers are
-// SDL2's (sdl/), and the loop waits in the wait both desktops share
-// (EventWait.h). Its files follow the connection's concerns:
+// SDL2's (sdl/), and the loop turns in the turn both desktops share
+// (EventQueue.h, EventWait.h). Its files follow the connection's concerns:
 // X11Connection.h (the connection and what start-up asks of it),
 // X11Backend.cpp (start, scale, screen, sound), X11Window.cpp (windows and
 // what the window manager is told of them), X11Outline.cpp, X11Input.cpp
-// (events, pointer, the loop's wait).
+// (events read for the loop's turn, the pointer).
 #include <bitset>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 
 namespace nuv {
 
+class TEventQueue;
 class TEventWait;
 class TSdlAudio;
 class TSdlControllers;
@@ -91,11 +91,13 @@ private:
     // An active grab of the pointer reported to window; false when another
     // client keeps it.
     bool TakePointer(uint32_t window);
+    void ReadEvents();
     void Translate(const void* xcbEvent);
-    void Push(TBackendEvent event) { FPending.push_back(std::move(event)); }
+    void Push(TBackendEvent event);
 
     std::unique_ptr<TXConnection> FX;
     std::unique_ptr<TEventWait> FWait;
+    std::unique_ptr<TEventQueue> FEvents;  // translated, not handed out yet
     std::unique_ptr<TXPresenter> FPresenter;
     std::unique_ptr<TXKeyboard> FKeyboard;
     std::unique_ptr<TXCursors> FCursors;
@@ -103,14 +105,12 @@ private:
     std::unique_ptr<TSdlControllers> FControllers;
     TDisplayScale FScale;
     std::map<TNativeWindow, TWindow> FWindows;
-    std::deque<TBackendEvent> FPending;  // translated, not handed out yet
     TNativeWindow FPressed = 0;          // where the last button went down
     std::bitset<256> FKeysDown;          // key codes pressed and not yet released here
     TNativeWindow FFocusIn = 0;          // the window the focus last came to
     TNativeWindow FGrab = 0;             // the popup holding the pointer
     TPoint FRootSize;                    // native
     uint8_t FShmCompletion = 0;
-    int FExitStatus = 0;
 };
 
 }  // namespace nuv

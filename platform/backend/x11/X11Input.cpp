@@ -1,4 +1,4 @@
-// Events from X to the loop, the pointer, and the loop's wait.
+// Events from X read for the loop's turn (EventQueue.h), and the pointer.
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/backend/EventQueue.h"
 #include "platform/backend/EventWait.h"
-#include "platform/backend/sdl/SdlAudio.h"
-#include "platform/backend/sdl/SdlControllers.h"
 #include "platform/backend/x11/X11Backend.h"
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11Keyboard.h"
 #include "platform/backend/x11/X11Present.h"
-#include "platform/rtl/Clock.h"
 
 namespace nuv {
 namespace {
@@ -229,56 +227,17 @@ void TX11Backend::Translate(const void* xcbEvent)
     }
 }
 
-bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs)
+bool TX11Backend::NextEvent(TBackendEvent& event, int timeoutMs) { return FEvents->Next(event, timeoutMs); }
+
+// Reads the server's events until one is translated into something the
+// program hears.
+void TX11Backend::ReadEvents()
 {
-    // From the first wait on, a quit signal ends the loop rather than the
-    // process (before it, there is nothing to keep).
-    FWait->CatchQuitSignals();
-    // A device gone quiet closes here, on the loop's thread; until then the
-    // wait ends in time to close it.
-    FAudio->CloseIfIdle();
-    timeoutMs = FAudio->ClampWait(timeoutMs);
-    const int64_t start = GetTickCount64();
-    for (;;) {
-        if (!FPending.empty()) {
-            event = std::move(FPending.front());
-            FPending.pop_front();
-            return true;
-        }
-        // A signal or a lost server: the program ends through its own
-        // path, told once.
-        const bool quit = FWait->TakeQuit();
-        if (quit || (FX->Lost() && !FExitStatus)) {
-            if (FX->Lost())
-                FExitStatus = 1;
-            event = TBackendEvent{};
-            event.Kind = beQuit;
-            return true;
-        }
-        if (FX->Lost())
-            return false;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(FX->C())) {
-            Translate(e);
-            std::free(e);
-            if (!FPending.empty())
-                break;
-        }
-        const int64_t now = GetTickCount64();
-        FControllers->Update(now);
-        if (!FPending.empty() || xcb_connection_has_error(FX->C()))
-            continue;
-        int remaining = -1;
-        if (timeoutMs >= 0) {
-            const int64_t left = timeoutMs - (now - start);
-            if (left <= 0)
-                return false;
-            remaining = static_cast<int>(left);
-        } else {
-            FPresenter->Idle();  // nothing to do until input comes
-        }
-        xcb_flush(FX->C());
-        if (FWait->Wait(remaining) == TEventWait::wrWoken)
-            return false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(FX->C())) {
+        Translate(e);
+        std::free(e);
+        if (FEvents->Pending())
+            break;
     }
 }
 
