@@ -30,13 +30,15 @@ TWaylandBackend::TWaylandBackend()
 {
     FWl = std::make_unique<TWlConnection>();
     FWait = std::make_unique<TEventWait>();
-    FEvents = std::make_unique<TEventQueue>(*FWait, TEventQueue::TDesktop{[this] { return FWl->Lost(); },
-                                                                          [this] { ReadEvents(); },
-                                                                          [this](int64_t now) {
-                                                                              FAudio->CloseIfIdle();
-                                                                              FControllers->Update(now);
-                                                                          },
-                                                                          [this](bool) { FWl->Flush(); }});
+    TEventQueue::TDesktop turn;
+    turn.Lost = [this] { return FWl->Lost(); };
+    turn.Read = [this] { ReadEvents(); };
+    turn.Chores = [this](int64_t now) {
+        FAudio->CloseIfIdle();
+        FControllers->Update(now);
+    };
+    turn.BeforeWait = [this](bool) { FWl->Flush(); };
+    FEvents = std::make_unique<TEventQueue>(*FWait, std::move(turn));
     FCursors = std::make_unique<TWlCursors>(*FWl);
     FKeyboard = std::make_unique<TWlKeyboard>(
         [this](wl_surface* surface) {

@@ -20,18 +20,19 @@ TX11Backend::TX11Backend()
 {
     FX = std::make_unique<TXConnection>();
     FWait = std::make_unique<TEventWait>();
-    FEvents = std::make_unique<TEventQueue>(*FWait, TEventQueue::TDesktop{[this] { return FX->Lost(); },
-                                                                          [this] { ReadEvents(); },
-                                                                          [this](int64_t now) {
-                                                                              FAudio->CloseIfIdle();
-                                                                              FControllers->Update(now);
-                                                                          },
-                                                                          [this](bool idle) {
-                                                                              // Nothing to do until input comes.
-                                                                              if (idle)
-                                                                                  FPresenter->Idle();
-                                                                              xcb_flush(FX->C());
-                                                                          }});
+    TEventQueue::TDesktop turn;
+    turn.Lost = [this] { return FX->Lost(); };
+    turn.Read = [this] { ReadEvents(); };
+    turn.Chores = [this](int64_t now) {
+        FAudio->CloseIfIdle();
+        FControllers->Update(now);
+    };
+    turn.BeforeWait = [this](bool idle) {
+        if (idle)
+            FPresenter->Idle();  // nothing to do until input comes
+        xcb_flush(FX->C());
+    };
+    FEvents = std::make_unique<TEventQueue>(*FWait, std::move(turn));
     FPresenter = std::make_unique<TXPresenter>(*FX);
     FKeyboard = std::make_unique<TXKeyboard>(FX->C());
     FCursors = std::make_unique<TXCursors>(FX->C(), FX->Screen());
