@@ -29,7 +29,7 @@ uint8_t Grab(xcb_connection_t* c, xcb_window_t root)
                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
         nullptr);
     // A missing reply (the connection lost) counts as a refusal that lasts.
-    const uint8_t status = reply ? reply->status : XCB_GRAB_STATUS_INVALID_TIME;
+    const uint8_t status = reply ? reply->status : static_cast<uint8_t>(XCB_GRAB_STATUS_INVALID_TIME);
     std::free(reply);
     return status;
 }
