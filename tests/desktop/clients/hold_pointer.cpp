@@ -48,10 +48,11 @@ int main(int argc, char** argv)
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
         xcb_screen_next(&screens);
+    const auto heldElsewhere = [](uint8_t s) {
+        return s == XCB_GRAB_STATUS_ALREADY_GRABBED || s == XCB_GRAB_STATUS_FROZEN;
+    };
     uint8_t status = Grab(c, screens.data->root);
-    for (int attempt = 0; !probe && attempt < 100 && status != XCB_GRAB_STATUS_SUCCESS &&
-                          (status == XCB_GRAB_STATUS_ALREADY_GRABBED || status == XCB_GRAB_STATUS_FROZEN);
-         ++attempt) {
+    for (int attempt = 0; !probe && attempt < 100 && heldElsewhere(status); ++attempt) {
         usleep(50000);
         status = Grab(c, screens.data->root);
     }
