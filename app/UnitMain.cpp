@@ -221,7 +221,7 @@ void TFNUVBRK::CreateServices()
     NuvRegProvider = new TNuvRegProvider(this);
     NuvRegProvider->SetName("NuvRegProvider");
     NuvRegProvider->OnOpenError = [this] { FStoreReport.Failed(TStoreReport::slBestScore | TStoreReport::slSettings); };
-    NuvRegProvider->SetOpened(true);
+    // Opened once the window is shown (OpenServices).
     NuvRegProvider->SetKeyName("SoftWare\\NuvBrikko");
 
     NuvRegValueScores = new TNuvRegValue(this);
@@ -261,6 +261,14 @@ void TFNUVBRK::FormShow(TObject*)
 {
     NuvHoleCirc->SetHoled(true);
     NuvHoleRect->SetHoled(true);
+    // Nothing the first frame shows comes from the store or the sounds'
+    // file: they are read right after it, before the first key is handled.
+    Application->QueueCall(this, [this] { OpenServices(); });
+}
+
+void TFNUVBRK::OpenServices()
+{
+    NuvRegProvider->SetOpened(true);
     UpdateScoreHint();
     // The folder ends in a separator; the doubled one that follows is harmless.
     NuvStorage->SetStoragePath(ExtractFilePath(ParamStr(0)) + "\\NUVBRK.dat");

@@ -131,6 +131,8 @@ private:
     void CreateServices();
     void CreateMenu();
     void ResolveReferences();
+    // The store, the sounds and the player's settings, once shown.
+    void OpenServices();
     void LoadSounds();
     void SoundsFailed(const char* name);
     void ApplicationEndSession(TObject* Sender);

@@ -103,11 +103,41 @@ void TApplication::FlushForms()
             }
 }
 
+void TApplication::QueueCall(TComponent* component, std::function<void()> call)
+{
+    component->FreeNotification(this);
+    FQueuedCalls.push_back({component, std::move(call), ++FCallsQueued});
+}
+
+void TApplication::RunQueuedCalls()
+{
+    // One at a time from the queue itself, as a call may free a component
+    // whose call waits behind it; calls queued meanwhile wait for the next turn.
+    const uint64_t last = FCallsQueued;
+    while (!FQueuedCalls.empty() && FQueuedCalls.front().Serial <= last) {
+        std::function<void()> call = std::move(FQueuedCalls.front().Call);
+        FQueuedCalls.erase(FQueuedCalls.begin());
+        try {
+            call();
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    }
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove)
+        std::erase_if(FQueuedCalls, [&](const TQueuedCall& queued) { return queued.Component == AComponent; });
+}
+
 void TApplication::HandleMessage()
 {
     CloseGoneForms();
     if (FTerminated)
         return;  // a gone main window has closed: no wait for another event
+    RunQueuedCalls();
     FlushForms();
     if (FGiveBackHeap) {
         FGiveBackHeap = false;
@@ -140,6 +170,7 @@ void TApplication::CloseGoneForms()
 
 void TApplication::ProcessMessages()
 {
+    RunQueuedCalls();
     FlushForms();
     TBackendEvent e;
     while (FBackend->NextEvent(e, 0))

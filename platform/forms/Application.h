@@ -4,6 +4,7 @@
 // timer (never spinning), handles what arrived and fires the timers due.
 // Forms it creates are its components, so they go in reverse order of
 // creation when it goes.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     void HandleMessage();
     // Handles whatever is pending without waiting.
     void ProcessMessages();
+    // Runs call at the start of the loop's next turn, before that turn
+    // paints and before any further event is handled: for work that what is
+    // shown now does not need, such as what a first frame can do without.
+    // The call is dropped if component goes before it runs.
+    void QueueCall(TComponent* component, std::function<void()> call);
 
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
@@ -81,13 +87,22 @@ public:
     void BeginModal(TForm* form);
     void EndModal(TForm* form);
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    struct TQueuedCall {
+        TComponent* Component;
+        std::function<void()> Call;
+        uint64_t Serial;
+    };
     void Dispatch(const TBackendEvent& e);
     void RouteKey(TForm* form, const TBackendEvent& e);
     void DispatchToForm(TForm* form, const TBackendEvent& e);
     void DispatchKey(TForm* form, const TBackendEvent& e);
     void DispatchController(const TBackendEvent& e);
     void FlushForms();
+    void RunQueuedCalls();
     // Closes the forms whose windows another program destroyed, once no
     // modal window keeps them from closing.
     void CloseGoneForms();
@@ -106,6 +121,8 @@ private:
     std::map<TNativeWindow, TForm*> FWindows;
     std::vector<TForm*> FModal;
     std::vector<TForm*> FGone;  // destroyed from outside while a modal window was open
+    std::vector<TQueuedCall> FQueuedCalls;
+    uint64_t FCallsQueued = 0;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     TNotifyEvent FOnEndSession;

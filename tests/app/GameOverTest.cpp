@@ -549,6 +549,8 @@ protected:
         App->CreateForm(FNUVBRK);
         App->CreateForm(FHighScore);
         App->CreateForm(FHighScoreNum);
+        FNUVBRK->Show();
+        App->ProcessMessages();
     }
     ~GameOverLinesTest() override
     {
@@ -602,7 +604,7 @@ TEST_F(GameOverLinesTest, AnUnusableStoreIsSaidOnceAndTheGameGoesOn)
 TEST_F(GameOverLinesTest, MissingSoundsAreSaidOnce)
 {
     FNUVBRK->FormShow(nullptr);
-    FNUVBRK->FormShow(nullptr);
+    App->ProcessMessages();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Count(err, "NUVBRK: playing without sounds: the storage file "), 1u) << err;
     EXPECT_EQ(Count(err, "/NUVBRK.dat "), 1u) << err;

@@ -194,6 +194,34 @@ TEST_F(FormTest, AHeldKeyActsOnlyWhereItsFirstPressWent)
     EXPECT_EQ(seen, (std::vector<std::string>{"main down 13", "dialog down 27", "main down 27", "main up 27"}));
 }
 
+// A queued call runs before the next turn paints and handles input; one
+// it queues waits a turn, and one whose component went never runs.
+TEST_F(FormTest, QueuedCallsRunAtTheNextTurnBeforeItsPaintingAndInput)
+{
+    TForm* main = NewForm();
+    auto* swatch = new Swatch(main);
+    swatch->SetParent(main);
+    swatch->SetBounds(10, 10, 20, 20);
+    App->ProcessMessages();
+    std::vector<std::string> seen;
+    main->SetOnKeyDown([&](TObject*, uint16_t&, TShiftState) { seen.push_back("key"); });
+    auto* gone = new TComponent(nullptr);
+    App->QueueCall(gone, [&] { seen.push_back("gone"); });
+    App->QueueCall(main, [&] {
+        seen.push_back("first");
+        swatch->Ink = clBlue;
+        swatch->Invalidate();
+        App->QueueCall(main, [&] { seen.push_back("second"); });
+    });
+    delete gone;
+    Backend->KeyDown(VK_SPACE);
+    App->HandleMessage();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "key"}));
+    EXPECT_EQ(Backend->ScreenPixel(115, 115), clBlue);
+    App->ProcessMessages();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "key", "second"}));
+}
+
 TEST_F(FormTest, FormsGoInReverseOrderOfCreation)
 {
     std::vector<std::string> order;
