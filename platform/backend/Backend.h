@@ -134,10 +134,13 @@ public:
     // window of this logical size fits the screen's work area; called
     // before the first window is made.
     virtual void FitScale(TPoint logicalWindow) {}
-    // Called once, when the main window's first frame is out: a backend
+    // Called once, when the main window's first frame is drawn: a backend
     // may put off until then what that frame does not need (reading the
-    // keymap, looking for game controllers). A desktop lost by then is
-    // reported as it is later: beQuit, then ExitStatus.
+    // keymap, looking for game controllers). One whose windows appear only
+    // once the desktop answers (a Wayland compositor's first configure)
+    // waits for that here, so that what the program puts off until after
+    // its first frame does not hold the frame back. A desktop lost by then
+    // is reported as it is later: beQuit, then ExitStatus.
     virtual void FirstFrameShown() {}
     // The program's exit status as far as the backend is concerned: non-zero
     // once the desktop went away under it.

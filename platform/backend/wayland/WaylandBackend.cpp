@@ -24,6 +24,10 @@ namespace {
 // (their positioners slide and flip them), and places toplevels itself.
 constexpr TPoint kVirtualScreen{16384, 16384};
 
+// How long the start waits for the compositor to show the first window: a
+// window it does not show (on another workspace) gets no frame callbacks.
+constexpr int kFirstFrameWaitMs = 250;
+
 }  // namespace
 
 TWaylandBackend::TWaylandBackend()
@@ -84,7 +88,32 @@ void TWaylandBackend::FirstFrameShown()
 {
     Realize();
     FWl->Flush();
+    AwaitFirstFrames();
     FControllers->Watch();
+}
+
+// A toplevel's first frame goes out with the compositor's first configure
+// (the presenter commits it then), and is on the screen once its frame
+// callback comes; a compositor may first ask for another configure (sway
+// does, when it places the window). Until then the frame is not shown, and
+// what the program put off until after it would hold it back: wait for it
+// here, for a while. What else comes meanwhile is read and kept.
+void TWaylandBackend::AwaitFirstFrames()
+{
+    auto waiting = [this] {
+        for (auto& [id, win] : FWindows)
+            if (win->Shown && win->Toplevel && !win->Presenter->FrameShown())
+                return true;
+        return false;
+    };
+    const int64_t end = Now() + kFirstFrameWaitMs;
+    while (waiting() && !FWl->Lost()) {
+        const int64_t left = end - Now();
+        if (left <= 0 || FWait->Wait(static_cast<int>(left)) == TEventWait::wrWoken)
+            return;
+        ReadEvents();
+        FWl->Flush();  // the answers to what was read (an acknowledged configure)
+    }
 }
 
 bool TWaylandBackend::StartGameControllers() { return FControllers->Start(); }

@@ -138,6 +138,7 @@ private:
     // after its owner, and with the grab asked meanwhile.
     void Realize();
     void MakeToplevel(TWindow& win);
+    void AwaitFirstFrames();
     bool MakePopup(TWindow& win);
     void Unmap(TWindow& win);
     void SetInputRegion(TWindow& win, const std::vector<TRect>& rects);

@@ -54,6 +54,7 @@ const wl_callback_listener TWlPresenter::kFrameListener = {
         auto* self = static_cast<TWlPresenter*>(data);
         wl_callback_destroy(callback);
         self->FFrame = nullptr;
+        self->FFrameShown = true;
         self->Show();
     },
 };
@@ -194,6 +195,7 @@ void TWlPresenter::SetReady(bool ready)
     if (ready == FReady)
         return;
     FReady = ready;
+    FFrameShown = false;
     if (!ready) {
         // An unmapped surface gets no frame; its buffers come back.
         if (FFrame)

@@ -48,6 +48,9 @@ public:
     // unmapped surface shows nothing): showing it again draws it all.
     void SetReady(bool ready);
     bool Ready() const { return FReady; }
+    // True once the compositor has shown a buffer since the surface became
+    // ready: the first frame callback has come.
+    bool FrameShown() const { return FFrameShown; }
     // Commits the surface's other state (input region, sizes): with the
     // next buffer when it may be shown now, else on its own.
     void Commit();
@@ -95,6 +98,7 @@ private:
     int FHeight = 0;
     wl_callback* FFrame = nullptr;   // a frame is pending
     bool FReady = false;
+    bool FFrameShown = false;
 };
 
 }  // namespace nuv
