@@ -9,7 +9,7 @@ endif()
 file(RENAME ${staged}/bin ${staged}/games)
 
 find_program(strip_program strip REQUIRED)
-file(GLOB programs ${staged}/games/* ${staged}/lib/nuvbrikko/NUVBRK)
+file(GLOB programs ${staged}/games/* ${staged}/lib/nuvbrikko/NUVBRK ${staged}/lib/nuvbrikko/*.so)
 foreach(program ${programs})
   if(NOT IS_SYMLINK ${program})
     execute_process(COMMAND ${strip_program} --remove-section=.comment --remove-section=.note ${program}

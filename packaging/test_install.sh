@@ -16,20 +16,22 @@ usr=$root/usr
 
 [ "$(ls "$usr/bin" | tr '\n' ' ')" = "nuvbrikko nuvreg " ] || fail "bin holds: $(ls "$usr/bin")"
 [ "$(readlink "$usr/bin/nuvbrikko")" = "../lib/nuvbrikko/NUVBRK" ] || fail "launcher: $(readlink "$usr/bin/nuvbrikko")"
-[ "$(ls "$usr/lib/nuvbrikko" | tr '\n' ' ')" = "NUVBRK NUVBRK.dat " ] || fail "lib/nuvbrikko holds: $(ls "$usr/lib/nuvbrikko")"
+[ "$(ls "$usr/lib/nuvbrikko" | tr '\n' ' ')" = "NUVBRK NUVBRK.dat nuvbrikko-wayland.so nuvbrikko-x11.so " ] ||
+  fail "lib/nuvbrikko holds: $(ls "$usr/lib/nuvbrikko")"
 [ "$("$usr/bin/nuvbrikko" --version)" = "nuvbrikko $NUV_VERSION" ] || fail "--version through the launcher"
 
-# dpkg-shlibdeps sees only the libraries the program links; each one it
-# loads itself (by soname, with dlopen) must be among the hand-written
-# dependencies.
-program=$usr/lib/nuvbrikko/NUVBRK
-linked=$(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]$/\1/p')
+# dpkg-shlibdeps sees only the libraries the program and its backends'
+# modules link; each one they load themselves (by soname, with dlopen) must
+# be among the hand-written dependencies.
 depends=", $(sed 's/ *([^)]*)//g; s/, */, /g' <<<"$NUV_DEPENDS"),"
-for soname in $(strings "$program" | grep -E '^lib[A-Za-z0-9_+.-]*\.so(\.[0-9]+)+$' | sort -u); do
-  grep -qxF "$soname" <<<"$linked" && continue
-  package=$(dpkg -S "*/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')
-  [ -n "$package" ] || fail "no installed package holds $soname, which the program loads"
-  [[ $depends == *", $package,"* ]] || fail "the program loads $soname, but the package does not depend on $package"
+for program in "$usr/lib/nuvbrikko/NUVBRK" "$usr"/lib/nuvbrikko/*.so; do
+  linked=$(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]$/\1/p')
+  for soname in $(strings "$program" | grep -E '^lib[A-Za-z0-9_+.-]*\.so(\.[0-9]+)+$' | sort -u); do
+    grep -qxF "$soname" <<<"$linked" && continue
+    package=$(dpkg -S "*/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')
+    [ -n "$package" ] || fail "no installed package holds $soname, which ${program##*/} loads"
+    [[ $depends == *", $package,"* ]] || fail "${program##*/} loads $soname, but the package does not depend on $package"
+  done
 done
 
 for size in 16 22 24 32 48 64 128 256; do

@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend/BackendModule.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/wayland/WaylandBackend.h"
-#include "platform/backend/x11/X11Backend.h"
+#include "platform/rtl/FileUtils.h"
+#include "platform/rtl/SharedLibrary.h"
 
 namespace nuv {
 namespace {
@@ -33,11 +34,28 @@ bool WaylandNamed()
     return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// A desktop's backend, from its module beside the program.
+std::unique_ptr<TBackend> LoadDesktop(const std::string& desktop)
+{
+    const std::string path = ExtractFilePath(ParamStr(0)) + "nuvbrikko-" + desktop + ".so";
+    std::string reason;
+    TSharedLibrary module(path.c_str(), reason);
+    TCreateBackend create = nullptr;
+    if (!module || !module.Find(create, kBackendModuleEntry, reason))
+        throw ENoDisplay("the " + desktop + " backend cannot be loaded: " + reason);
+    char why[512] = "";
+    TBackend* backend = create(why, sizeof why);
+    if (!backend)
+        throw ENoDisplay(why);
+    module.Keep();
+    return std::unique_ptr<TBackend>(backend);
+}
+
 // X11, or both reasons when it cannot be reached either.
 std::unique_ptr<TBackend> X11After(const std::string& waylandProblem)
 {
     try {
-        auto x11 = std::make_unique<TX11Backend>();
+        auto x11 = LoadDesktop("x11");
         std::fprintf(stderr, "NUVBRK: %s; running on X11\n", waylandProblem.c_str());
         return x11;
     } catch (const ENoDisplay& e) {
@@ -54,15 +72,15 @@ std::unique_ptr<TBackend> CreateBackend()
         if (std::strcmp(choice, "headless") == 0)
             return std::make_unique<THeadlessBackend>();
         if (std::strcmp(choice, "x11") == 0)
-            return std::make_unique<TX11Backend>();
+            return LoadDesktop("x11");
         if (std::strcmp(choice, "wayland") == 0)
-            return std::make_unique<TWaylandBackend>();
+            return LoadDesktop("wayland");
         std::fprintf(stderr, "NUVBRK: NUVBRIKKO_BACKEND=\"%.32s\" is neither x11 nor wayland; ignored\n", choice);
     }
     if (!WaylandNamed())
-        return std::make_unique<TX11Backend>();
+        return LoadDesktop("x11");
     try {
-        return std::make_unique<TWaylandBackend>();
+        return LoadDesktop("wayland");
     } catch (const ENoDisplay& e) {
         return X11After(e.what());
     }

@@ -28,9 +28,9 @@ trap cleanup EXIT
 source "$(dirname "$0")/../e2e/windows.sh"
 chmod 755 "$work"
 
-# The program and its sounds where the user may read them.
+# The program, its sounds and its backends where the user may read them.
 mkdir "$work/bin" "$work/home" "$work/store"
-cp "$NUVBRK" "$(dirname "$NUVBRK")/NUVBRK.dat" "$work/bin/"
+cp "$NUVBRK" "$(dirname "$NUVBRK")"/{NUVBRK.dat,nuvbrikko-x11.so,nuvbrikko-wayland.so} "$work/bin/"
 store="$work/store/registry.sqlite3"
 nuvreg() { NUVBRIKKO_REGISTRY="$store" "$NUV_BUILD_DIR/bin/nuvreg" "$@"; }
 nuvreg write 'HKLM\SoftWare\NuvBrikko\Settings' Exit sz Q
