@@ -10,7 +10,8 @@ namespace nuv {
 
 namespace {
 
-TMemoryStream StreamOf(const TStoredAsset& asset) { return TMemoryStream({asset.Data, asset.Data + asset.Size}); }
+// Bound into the program: read where it lies.
+TReadOnlyMemoryStream StreamOf(const TStoredAsset& asset) { return TReadOnlyMemoryStream(asset.Data, asset.Size); }
 
 }  // namespace
 
@@ -42,14 +43,14 @@ void LoadAssetPicture(TAssetPicture which, TPicture& picture)
 
 void LoadAssetImageList(TAssetImageList which, TImageList& list)
 {
-    TMemoryStream stream = StreamOf(StoredAsset(AssetImageListName(which)));
+    TReadOnlyMemoryStream stream = StreamOf(StoredAsset(AssetImageListName(which)));
     list.ReadData(stream);
 }
 
 TPixelBuffer AssetIconPixels()
 {
-    TMemoryStream colourStream = StreamOf(StoredAsset("Icon.bmp"));
-    TMemoryStream maskStream = StreamOf(StoredAsset("IconMask.bmp"));
+    TReadOnlyMemoryStream colourStream = StreamOf(StoredAsset("Icon.bmp"));
+    TReadOnlyMemoryStream maskStream = StreamOf(StoredAsset("IconMask.bmp"));
     TPixelBuffer pixels = ReadBmp(colourStream).Pixels;
     TPixelBuffer mask = ReadBmp(maskStream).Pixels;
     for (size_t i = 0; i < pixels.Pixels.size() && i < mask.Pixels.size(); ++i)

@@ -194,30 +194,30 @@ TPixelFormat FormatOf(const TBmpHeader& header)
     }
 }
 
-void DecodeRows(const TBmpHeader& header, const std::vector<TColor>& palette, const std::vector<uint8_t>& bits,
-    size_t stride, TPixelBuffer& out)
-{
-    std::vector<TPixel> colours(palette.size());
-    for (size_t i = 0; i < palette.size(); ++i)
-        colours[i] = ColorToPixel(palette[i]);
-    TChannel r(header.Masks[0]), g(header.Masks[1]), b(header.Masks[2]), a(header.Masks[3]);
-    bool rgb32 = header.BitCount == 32 && header.Compression == kBiRgb;
-    bool anyAlpha = false;
-    int width = out.Width;
-    for (int y = 0; y < out.Height; ++y) {
-        int fileRow = header.TopDown ? y : out.Height - 1 - y;
-        const uint8_t* src = bits.data() + size_t(fileRow) * stride;
-        std::span<const uint8_t> row(src, stride);
-        TPixel* dst = out.Row(y);
+// Turns the file's rows into pixels, one row at a time.
+class TRowDecoder {
+public:
+    TRowDecoder(const TBmpHeader& header, const std::vector<TColor>& palette)
+        : FHeader(header), FRed(header.Masks[0]), FGreen(header.Masks[1]), FBlue(header.Masks[2]),
+          FAlpha(header.Masks[3]), FRgb32(header.BitCount == 32 && header.Compression == kBiRgb)
+    {
+        FColours.resize(palette.size());
+        for (size_t i = 0; i < palette.size(); ++i)
+            FColours[i] = ColorToPixel(palette[i]);
+    }
+
+    void Decode(std::span<const uint8_t> row, TPixel* dst, int width)
+    {
+        const uint8_t* src = row.data();
         for (int x = 0; x < width; ++x) {
-            switch (header.BitCount) {
+            switch (FHeader.BitCount) {
             case 1:
             case 4:
             case 8: {
-                int bpp = header.BitCount;
+                int bpp = FHeader.BitCount;
                 int bit = x * bpp;
                 unsigned index = (src[bit >> 3] >> (8 - bpp - (bit & 7))) & ((1u << bpp) - 1);
-                dst[x] = index < colours.size() ? colours[index] : 0xFF000000u;
+                dst[x] = index < FColours.size() ? FColours[index] : 0xFF000000u;
                 break;
             }
             case 24:
@@ -225,26 +225,37 @@ void DecodeRows(const TBmpHeader& header, const std::vector<TColor>& palette, co
                 break;
             case 16:
             case 32: {
-                uint32_t v = header.BitCount == 16 ? GetLE<uint16_t>(row, 2 * size_t(x))
-                                                   : GetLE<uint32_t>(row, 4 * size_t(x));
-                if (rgb32) {
+                uint32_t v = FHeader.BitCount == 16 ? GetLE<uint16_t>(row, 2 * size_t(x))
+                                                    : GetLE<uint32_t>(row, 4 * size_t(x));
+                if (FRgb32) {
                     dst[x] = v;  // bytes B, G, R and the fourth byte
-                    anyAlpha |= (v >> 24) != 0;
+                    FAnyAlpha |= (v >> 24) != 0;
                     break;
                 }
-                uint32_t alpha = a.Max ? a.Get(v) : 0xFFu;
-                dst[x] = (alpha << 24) | (uint32_t(r.Get(v)) << 16) | (uint32_t(g.Get(v)) << 8) | b.Get(v);
+                uint32_t alpha = FAlpha.Max ? FAlpha.Get(v) : 0xFFu;
+                dst[x] = (alpha << 24) | (uint32_t(FRed.Get(v)) << 16) | (uint32_t(FGreen.Get(v)) << 8) | FBlue.Get(v);
                 break;
             }
             }
         }
     }
-    // The fourth byte of a plain 32-bit file is usually left zero: then it is
-    // no alpha channel and the picture is opaque.
-    if (rgb32 && !anyAlpha)
-        for (TPixel& p : out.Pixels)
-            p |= 0xFF000000u;
-}
+
+    // The fourth byte of a plain 32-bit file is usually left zero: then it
+    // is no alpha channel and the picture is opaque.
+    void Finish(TPixelBuffer& out) const
+    {
+        if (FRgb32 && !FAnyAlpha)
+            for (TPixel& p : out.Pixels)
+                p |= 0xFF000000u;
+    }
+
+private:
+    const TBmpHeader& FHeader;
+    std::vector<TPixel> FColours;
+    TChannel FRed, FGreen, FBlue, FAlpha;
+    bool FRgb32;
+    bool FAnyAlpha = false;
+};
 
 }  // namespace
 
@@ -272,11 +283,18 @@ TBmpImage ReadBmp(TStream& stream)
     stream.Seek(bitsOffset - consumed, soCurrent);
     if (stream.Size() - stream.Position() < total)
         Invalid("file ends early");
-    std::vector<uint8_t> bits(static_cast<size_t>(total));
-    ReadExactly(stream, bits.data(), total);
 
+    // Row by row in the file's order: no copy of the whole file's pixels.
     image.Pixels.Resize(int(header.Width), int(header.Height));
-    DecodeRows(header, image.Palette, bits, stride, image.Pixels);
+    TRowDecoder decoder(header, image.Palette);
+    std::vector<uint8_t> row(stride);
+    const int height = image.Pixels.Height;
+    for (int fileRow = 0; fileRow < height; ++fileRow) {
+        ReadExactly(stream, row.data(), int64_t(stride));
+        const int y = header.TopDown ? fileRow : height - 1 - fileRow;
+        decoder.Decode(row, image.Pixels.Row(y), image.Pixels.Width);
+    }
+    decoder.Finish(image.Pixels);
     return image;
 }
 

@@ -109,14 +109,16 @@ void TPicture::ReadStoredData(const uint8_t* data, size_t size)
 {
     // The head is at most a length byte, a 255-byte name and the size.
     constexpr size_t kMaxHead = 1 + 255 + 4;
-    TMemoryStream head(std::vector<uint8_t>(data, data + std::min(size, kMaxHead)));
+    TReadOnlyMemoryStream head(data, std::min(size, kMaxHead));
     uint32_t fileSize = 0;
     std::unique_ptr<TGraphic> graphic = ReadHead(head, int64_t(size), fileSize);
     const uint8_t* file = data + head.Position();
-    if (auto* jpeg = dynamic_cast<TJPEGImage*>(graphic.get()))
+    if (auto* jpeg = dynamic_cast<TJPEGImage*>(graphic.get())) {
         jpeg->ReferBytes(file, fileSize);
-    else if (graphic)
-        LoadFile(*graphic, std::vector<uint8_t>(file, file + fileSize));
+    } else if (graphic) {
+        TReadOnlyMemoryStream fileStream(file, fileSize);
+        graphic->LoadFromStream(fileStream);
+    }
     SetGraphic(std::move(graphic));
 }
 

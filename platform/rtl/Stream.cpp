@@ -88,4 +88,23 @@ void TMemoryStream::Clear()
     FPosition = 0;
 }
 
+int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count)
+{
+    if (count <= 0 || FPosition >= FSize)
+        return 0;
+    int64_t n = std::min(count, FSize - FPosition);
+    std::memcpy(buffer, FData + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : FSize;
+    if (base + offset < 0)
+        throw EStreamError("Invalid stream position");
+    FPosition = base + offset;
+    return FPosition;
+}
+
 }  // namespace nuv

@@ -2,6 +2,7 @@
 // TStream: the byte stream that pictures, image lists and the storage file
 // are read from and written to. Read and Write move what they can and say how
 // much; ReadBuffer and WriteBuffer raise on a short transfer.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,23 @@ public:
 
 private:
     std::vector<uint8_t> FData;
+    int64_t FPosition = 0;
+};
+
+// Bytes that stay where they are while they are read (a file bound into the
+// program), read in place: no copy is made. Nothing can be written.
+class TReadOnlyMemoryStream : public TStream {
+public:
+    TReadOnlyMemoryStream(const uint8_t* data, size_t size) : FData(data), FSize(static_cast<int64_t>(size)) {}
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override { return FSize; }
+
+private:
+    const uint8_t* FData;
+    int64_t FSize;
     int64_t FPosition = 0;
 };
 
