@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/system/SqliteLibrary.h"
+
 namespace nuv {
 
 namespace {
@@ -101,8 +103,8 @@ std::string HomeFolder()
 
 std::vector<uint8_t> ColumnBytes(sqlite3_stmt* statement, int column)
 {
-    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
-    int size = sqlite3_column_bytes(statement, column);
+    const auto* bytes = static_cast<const uint8_t*>(Sqlite().column_blob(statement, column));
+    int size = Sqlite().column_bytes(statement, column);
     return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
 }
 
@@ -110,7 +112,7 @@ std::vector<uint8_t> ColumnBytes(sqlite3_stmt* statement, int column)
 // at first.
 void ReadWholeValue(sqlite3_stmt* statement, int first, DWORD& type, size_t& size, std::vector<uint8_t>& data)
 {
-    type = static_cast<DWORD>(sqlite3_column_int64(statement, first));
+    type = static_cast<DWORD>(Sqlite().column_int64(statement, first));
     data = ColumnBytes(statement, first + 1);
     size = data.size();
 }
@@ -119,10 +121,10 @@ void ReadWholeValue(sqlite3_stmt* statement, int first, DWORD& type, size_t& siz
 // the columns type, length(data) and the limited data, starting at first.
 void ReadLimitedValue(sqlite3_stmt* statement, int first, DWORD& type, size_t& size, std::vector<uint8_t>& data)
 {
-    type = static_cast<DWORD>(sqlite3_column_int64(statement, first));
-    if (sqlite3_column_type(statement, first + 2) == SQLITE_NULL) {
+    type = static_cast<DWORD>(Sqlite().column_int64(statement, first));
+    if (Sqlite().column_type(statement, first + 2) == SQLITE_NULL) {
         data.clear();
-        size = static_cast<size_t>(std::max<sqlite3_int64>(sqlite3_column_int64(statement, first + 1), 0));
+        size = static_cast<size_t>(std::max<sqlite3_int64>(Sqlite().column_int64(statement, first + 1), 0));
     } else {
         data = ColumnBytes(statement, first + 2);
         size = data.size();
@@ -132,7 +134,7 @@ void ReadLimitedValue(sqlite3_stmt* statement, int first, DWORD& type, size_t& s
 // A hand-made file may hold NULL where a name belongs.
 std::string ColumnText(sqlite3_stmt* statement, int column)
 {
-    const unsigned char* text = sqlite3_column_text(statement, column);
+    const unsigned char* text = Sqlite().column_text(statement, column);
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
@@ -149,7 +151,7 @@ LONG RowResult(int rc, LONG none)
 // only what the rollback that followed met.
 std::string Cause(sqlite3* db, int rc)
 {
-    int system = db ? sqlite3_system_errno(db) : 0;
+    int system = db ? Sqlite().system_errno(db) : 0;
     std::string detail = system ? std::string(" (") + std::strerror(system) + ")" : "";
     switch (rc & 0xFF) {
     case SQLITE_FULL: return "the disk is full";
@@ -167,7 +169,7 @@ std::string Cause(sqlite3* db, int rc)
     case SQLITE_CORRUPT: return "the file is damaged";
     case SQLITE_NOTADB: return "not a database";
     case SQLITE_NOMEM: return "out of memory";
-    default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    default: return db ? Sqlite().errmsg(db) : Sqlite().errstr(rc);
     }
 }
 
@@ -185,12 +187,12 @@ struct TProbe {
 int QueryInt(sqlite3* db, const char* sql, int& value)
 {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    int rc = Sqlite().prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(statement);
+        rc = Sqlite().step(statement);
     if (rc == SQLITE_ROW)
-        value = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
+        value = Sqlite().column_int(statement, 0);
+    Sqlite().finalize(statement);
     return rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
@@ -213,8 +215,8 @@ TProbe ReadShape(sqlite3* db)
 {
     TProbe probe;
     int applicationId = 0, version = 0, ourTables = 0, otherObjects = 0;
-    bool began = sqlite3_get_autocommit(db) != 0;
-    probe.Code = began ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    bool began = Sqlite().get_autocommit(db) != 0;
+    probe.Code = began ? Sqlite().exec(db, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
     for (auto [sql, value] : {std::pair{"PRAGMA application_id", &applicationId},
                               std::pair{"PRAGMA user_version", &version},
                               std::pair{"SELECT count(*) FROM sqlite_master WHERE type = 'table'"
@@ -229,8 +231,8 @@ TProbe ReadShape(sqlite3* db)
         probe.Kind = Classify(applicationId, version, ourTables, otherObjects);
     else
         probe.Why = (probe.Code & 0xFF) == SQLITE_NOTADB ? "not a database; left untouched" : Cause(db, probe.Code);
-    if (began && !sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (began && !Sqlite().get_autocommit(db))
+        Sqlite().exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (probe.Kind == fkForeign)
         probe.Why = "another program's database, not a NuvBrikko registry; left untouched";
     else if (probe.Kind == fkNewer)
@@ -278,20 +280,20 @@ std::string ImmutableUri(const std::string& path)
 int OpenForReading(const std::string& path, bool asItStands, sqlite3*& db)
 {
     constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
+    int rc = Sqlite().open_v2(path.c_str(), &db, kFlags, nullptr);
     int version = 0;
     if (rc == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        Sqlite().db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Sqlite().busy_timeout(db, kBusyTimeoutMs);
         rc = QueryInt(db, "PRAGMA user_version", version);
     }
     if (!asItStands || ((rc & 0xFF) != SQLITE_READONLY && (rc & 0xFF) != SQLITE_CANTOPEN))
         return rc;
-    sqlite3_close_v2(db);
+    Sqlite().close_v2(db);
     db = nullptr;
-    rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db, kFlags | SQLITE_OPEN_URI, nullptr);
+    rc = Sqlite().open_v2(ImmutableUri(path).c_str(), &db, kFlags | SQLITE_OPEN_URI, nullptr);
     if (rc == SQLITE_OK)
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Sqlite().db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return rc;
 }
 
@@ -318,7 +320,7 @@ TProbe ProbeFile(const std::string& path)
         probe.Code = rc;
         probe.Why = Cause(db, rc);
     }
-    sqlite3_close_v2(db);
+    Sqlite().close_v2(db);
     return probe;
 }
 
@@ -376,6 +378,11 @@ THive* THive::Acquire(LONG& error)
         error = ERROR_CANTOPEN;
         return nullptr;
     }
+    if (std::string reason; !LoadSqlite(reason)) {
+        slot.LastFailure = "SQLite cannot be loaded: " + reason;
+        error = ERROR_CANTOPEN;
+        return nullptr;
+    }
     TProbe probe = ProbeFile(path);
     if (probe.Kind != fkNew && probe.Kind != fkHive) {
         slot.LastFailure = probe.Why;
@@ -389,7 +396,7 @@ THive* THive::Acquire(LONG& error)
     } else {
         if (!std::getenv("NUVBRIKKO_REGISTRY") || !*std::getenv("NUVBRIKKO_REGISTRY"))
             MakeParentDirs(path);
-        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        rc = Sqlite().open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     }
     std::unique_ptr<THive> hive(new THive(db, path, ++slot.Generation, std::move(probe.ReadOnly)));
@@ -416,13 +423,13 @@ THive::THive(sqlite3* db, std::string path, uint64_t generation, std::string rea
 THive::~THive()
 {
     for (sqlite3_stmt* statement : FStatements)
-        sqlite3_finalize(statement);
-    sqlite3_close_v2(FDb);
+        Sqlite().finalize(statement);
+    Sqlite().close_v2(FDb);
 }
 
 LONG THive::Exec(const char* sql)
 {
-    int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr);
+    int rc = Sqlite().exec(FDb, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         Failed(rc);
     return HiveError(rc);
@@ -440,8 +447,8 @@ void THive::Failed(int rc)
 // one kept for the player, not what the rollback meets.
 void THive::Rollback()
 {
-    if (!sqlite3_get_autocommit(FDb))
-        sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!Sqlite().get_autocommit(FDb))
+        Sqlite().exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Sets the connection up and creates the schema in a new (or empty) file.
@@ -449,8 +456,8 @@ void THive::Rollback()
 // another copy of the game may have made the file meanwhile.
 LONG THive::Open()
 {
-    sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
+    Sqlite().extended_result_codes(FDb, 1);
+    Sqlite().busy_timeout(FDb, kBusyTimeoutMs);
     if (LONG error = Exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL"))
         return error;
     int version = 0;
@@ -467,7 +474,7 @@ LONG THive::Open()
     // A store that cannot be looked through is read the careful way; its
     // reads will say what is wrong with it.
     FLargeValues = true;
-    Step(stLargeValues, {int64_t{kLargeValue}}, [&](sqlite3_stmt* s) { FLargeValues = sqlite3_column_int(s, 0) != 0; });
+    Step(stLargeValues, {int64_t{kLargeValue}}, [&](sqlite3_stmt* s) { FLargeValues = Sqlite().column_int(s, 0) != 0; });
     return ERROR_SUCCESS;
 }
 
@@ -481,9 +488,9 @@ LONG THive::CreateSchema()
         LONG error = Exec("PRAGMA journal_mode = WAL");
         if (error == ERROR_SUCCESS)
             break;
-        if ((sqlite3_errcode(FDb) & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs)
+        if ((Sqlite().errcode(FDb) & 0xFF) != SQLITE_BUSY || waited >= kBusyTimeoutMs)
             return error;
-        sqlite3_sleep(kWalRetryMs);
+        Sqlite().sleep(kWalRetryMs);
     }
     // The file is looked at again under the write lock, where no other copy
     // can be halfway through making it: one may have made the schema while
@@ -509,39 +516,39 @@ int THive::Step(TStatement which, std::initializer_list<TParam> params, const TR
 {
     static const uint8_t kNothing = 0;
     sqlite3_stmt*& s = FStatements[which];
-    int rc = s ? SQLITE_OK : sqlite3_prepare_v3(FDb, kSql[which], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    int rc = s ? SQLITE_OK : Sqlite().prepare_v3(FDb, kSql[which], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     int index = 0;
     for (const TParam& param : params) {
         if (rc != SQLITE_OK)
             break;
         ++index;
         if (const auto* number = std::get_if<int64_t>(&param)) {
-            rc = sqlite3_bind_int64(s, index, *number);
+            rc = Sqlite().bind_int64(s, index, *number);
         } else if (const auto* text = std::get_if<std::string_view>(&param)) {
-            rc = sqlite3_bind_text64(s, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+            rc = Sqlite().bind_text64(s, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
         } else {
             // An empty blob still needs an address, or it is bound as NULL.
             auto bytes = std::get<std::span<const uint8_t>>(param);
-            rc = sqlite3_bind_blob64(s, index, bytes.empty() ? &kNothing : bytes.data(), bytes.size(), SQLITE_STATIC);
+            rc = Sqlite().bind_blob64(s, index, bytes.empty() ? &kNothing : bytes.data(), bytes.size(), SQLITE_STATIC);
         }
     }
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(s);
+        rc = Sqlite().step(s);
         if (rc == SQLITE_ROW && onRow)
             onRow(s);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         Failed(rc);
     if (s) {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
+        Sqlite().reset(s);
+        Sqlite().clear_bindings(s);
     }
     return rc;
 }
 
 LONG THive::FindKey(int64_t parent, const std::string& name, int64_t& id)
 {
-    int rc = Step(stFindKey, {parent, name}, [&](sqlite3_stmt* s) { id = sqlite3_column_int64(s, 0); });
+    int rc = Step(stFindKey, {parent, name}, [&](sqlite3_stmt* s) { id = Sqlite().column_int64(s, 0); });
     return RowResult(rc, ERROR_FILE_NOT_FOUND);
 }
 
@@ -596,7 +603,7 @@ LONG THive::WalkPath(int64_t parent, const std::vector<std::string>& names, bool
         if (error == ERROR_FILE_NOT_FOUND && create) {
             error = AddKey(id, name);
             if (error == ERROR_SUCCESS) {
-                id = sqlite3_last_insert_rowid(FDb);
+                id = Sqlite().last_insert_rowid(FDb);
                 created = true;
             }
         }
@@ -636,7 +643,7 @@ LONG THive::DeleteValue(int64_t key, const std::string& name)
     int rc = Step(stDeleteValue, {key, name});
     if (rc != SQLITE_DONE)
         return HiveError(rc);
-    return sqlite3_changes(FDb) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+    return Sqlite().changes(FDb) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }
 
 LONG THive::DeleteKey(int64_t id)
@@ -646,7 +653,7 @@ LONG THive::DeleteKey(int64_t id)
     int rc = Step(stDeleteKey, {id});
     if (rc != SQLITE_DONE)
         return HiveError(rc);
-    return sqlite3_changes(FDb) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+    return Sqlite().changes(FDb) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
 }
 
 LONG THive::KeyAt(int64_t key, DWORD index, std::string& name)
