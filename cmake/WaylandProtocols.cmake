@@ -1,4 +1,5 @@
-# Wayland's client library, its cursor themes, and the protocol glue made at
+# Wayland's client library, its cursor themes (the program loads that
+# library itself, at the first pointer shape), and the protocol glue made at
 # build time by wayland-scanner from the XML that Debian's wayland-protocols
 # installs (or from a file of ours, for protocols it does not carry).
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client wayland-cursor)

@@ -2,11 +2,24 @@
 
 #include <wayland-cursor.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/backend/wayland/WaylandConnection.h"
+#include "platform/rtl/SharedLibrary.h"
 
 namespace nuv {
+
+struct TWlCursors::TApi {
+    explicit TApi(std::string& reason) : Library("libwayland-cursor.so.0", reason) {}
+    TSharedLibrary Library;
+    decltype(&::wl_cursor_theme_load) ThemeLoad = nullptr;
+    decltype(&::wl_cursor_theme_destroy) ThemeDestroy = nullptr;
+    decltype(&::wl_cursor_theme_get_cursor) GetCursor = nullptr;
+    decltype(&::wl_cursor_image_get_buffer) ImageBuffer = nullptr;
+};
+
 namespace {
 
 // The size themes are drawn at when XCURSOR_SIZE says nothing usable.
@@ -38,20 +51,39 @@ const char* const* Names(TCursorShape shape)
 
 }  // namespace
 
+TWlCursors::TWlCursors(TWlConnection& wl) : FWl(wl) {}
+
 TWlCursors::~TWlCursors()
 {
     for (auto& [scale, theme] : FThemes)
         if (theme)
-            wl_cursor_theme_destroy(theme);
+            FApi->ThemeDestroy(theme);
     if (FSurface)
         wl_surface_destroy(FSurface);
 }
 
+// Without the library the pointer keeps the desktop's shape over every
+// window, which is said once.
 wl_cursor_theme* TWlCursors::Theme(int scale)
 {
+    if (!FTried) {
+        FTried = true;
+        std::string reason;
+        auto api = std::make_unique<TApi>(reason);
+        TSharedLibrary& library = api->Library;
+        if (library && library.Find(api->ThemeLoad, "wl_cursor_theme_load", reason) &&
+            library.Find(api->ThemeDestroy, "wl_cursor_theme_destroy", reason) &&
+            library.Find(api->GetCursor, "wl_cursor_theme_get_cursor", reason) &&
+            library.Find(api->ImageBuffer, "wl_cursor_image_get_buffer", reason))
+            FApi = std::move(api);
+        else
+            std::fprintf(stderr, "NUVBRK: no pointer shapes: %s\n", reason.c_str());
+    }
+    if (!FApi)
+        return nullptr;
     auto [it, added] = FThemes.emplace(scale, nullptr);
     if (added)
-        it->second = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), ThemeSize() * scale, FWl.Shm());
+        it->second = FApi->ThemeLoad(std::getenv("XCURSOR_THEME"), ThemeSize() * scale, FWl.Shm());
     return it->second;
 }
 
@@ -62,11 +94,11 @@ void TWlCursors::Show(wl_pointer* pointer, uint32_t serial, TCursorShape shape, 
     wl_cursor_theme* theme = Theme(scale);
     wl_cursor* cursor = nullptr;
     for (const char* const* name = Names(shape); theme && *name && !cursor; ++name)
-        cursor = wl_cursor_theme_get_cursor(theme, *name);
+        cursor = FApi->GetCursor(theme, *name);
     if (!cursor || cursor->image_count == 0)
         return;
     wl_cursor_image* image = cursor->images[0];
-    wl_buffer* buffer = wl_cursor_image_get_buffer(image);
+    wl_buffer* buffer = FApi->ImageBuffer(image);
     if (!buffer)
         return;
     if (!FSurface)
