@@ -209,34 +209,36 @@ public:
     void Decode(std::span<const uint8_t> row, TPixel* dst, int width)
     {
         const uint8_t* src = row.data();
-        for (int x = 0; x < width; ++x) {
-            switch (FHeader.BitCount) {
-            case 1:
-            case 4:
-            case 8: {
-                int bpp = FHeader.BitCount;
+        switch (FHeader.BitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            const int bpp = FHeader.BitCount;
+            for (int x = 0; x < width; ++x) {
                 int bit = x * bpp;
                 unsigned index = (src[bit >> 3] >> (8 - bpp - (bit & 7))) & ((1u << bpp) - 1);
                 dst[x] = index < FColours.size() ? FColours[index] : 0xFF000000u;
-                break;
             }
-            case 24:
-                dst[x] = 0xFF000000u | (uint32_t(src[3 * x + 2]) << 16) | (uint32_t(src[3 * x + 1]) << 8) | src[3 * x];
-                break;
-            case 16:
-            case 32: {
+            break;
+        }
+        case 24:
+            for (int x = 0; x < width; ++x, src += 3)
+                dst[x] = 0xFF000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | src[0];
+            break;
+        case 16:
+        case 32:
+            for (int x = 0; x < width; ++x) {
                 uint32_t v = FHeader.BitCount == 16 ? GetLE<uint16_t>(row, 2 * size_t(x))
                                                     : GetLE<uint32_t>(row, 4 * size_t(x));
                 if (FRgb32) {
                     dst[x] = v;  // bytes B, G, R and the fourth byte
                     FAnyAlpha |= (v >> 24) != 0;
-                    break;
+                    continue;
                 }
                 uint32_t alpha = FAlpha.Max ? FAlpha.Get(v) : 0xFFu;
                 dst[x] = (alpha << 24) | (uint32_t(FRed.Get(v)) << 16) | (uint32_t(FGreen.Get(v)) << 8) | FBlue.Get(v);
-                break;
             }
-            }
+            break;
         }
     }
 
