@@ -7,8 +7,34 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/rtl/SharedLibrary.h"
 
 namespace nuv {
+
+// xkbcommon-x11 and the xcb library of the keyboard extension's requests.
+struct TXKeyboard::TApi {
+    explicit TApi(std::string& reason) : X11("libxkbcommon-x11.so.0", reason), Requests("libxcb-xkb.so.1", reason) {}
+    bool Load(std::string& reason)
+    {
+        return X11 && Requests && X11.Find(SetupExtension, "xkb_x11_setup_xkb_extension", reason) &&
+               X11.Find(CoreKeyboard, "xkb_x11_get_core_keyboard_device_id", reason) &&
+               X11.Find(KeymapFromDevice, "xkb_x11_keymap_new_from_device", reason) &&
+               X11.Find(StateFromDevice, "xkb_x11_state_new_from_device", reason) &&
+               Requests.Find(PerClientFlags, "xcb_xkb_per_client_flags", reason) &&
+               Requests.Find(SelectEvents, "xcb_xkb_select_events_aux", reason);
+    }
+    TSharedLibrary X11;
+    TSharedLibrary Requests;
+    decltype(&::xkb_x11_setup_xkb_extension) SetupExtension = nullptr;
+    decltype(&::xkb_x11_get_core_keyboard_device_id) CoreKeyboard = nullptr;
+    decltype(&::xkb_x11_keymap_new_from_device) KeymapFromDevice = nullptr;
+    decltype(&::xkb_x11_state_new_from_device) StateFromDevice = nullptr;
+    decltype(&::xcb_xkb_per_client_flags) PerClientFlags = nullptr;
+    decltype(&::xcb_xkb_select_events_aux) SelectEvents = nullptr;
+};
+
 namespace {
 
 // The xkb events' common head: the extension's event code, then its own.
@@ -22,22 +48,33 @@ struct TXkbEventHead {
 
 }  // namespace
 
+TXKeyboard::TXKeyboard(xcb_connection_t* c) : FC(c) {}
+
+TXKeyboard::~TXKeyboard() = default;
+
 void TXKeyboard::Start()
 {
     if (FStarted)
         return;
     FStarted = true;
-    if (!xkb_x11_setup_xkb_extension(FC, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+    std::string reason;
+    auto api = std::make_unique<TApi>(reason);
+    if (!api->Load(reason)) {
+        std::fprintf(stderr, "NUVBRK: keys cannot be read: %s\n", reason.c_str());
+        return;
+    }
+    FApi = std::move(api);
+    if (!FApi->SetupExtension(FC, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &FEventBase, nullptr)) {
         std::fprintf(stderr, "NUVBRK: the X server has no keyboard extension; keys cannot be read\n");
         return;
     }
-    FDevice = xkb_x11_get_core_keyboard_device_id(FC);
+    FDevice = FApi->CoreKeyboard(FC);
     if (FDevice < 0 || !FKeys.Context())
         return;
     const auto device = static_cast<xcb_xkb_device_spec_t>(FDevice);
     // A held key repeats as presses alone, without a release before each.
-    xcb_discard_reply(FC, xcb_xkb_per_client_flags(FC, device, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+    xcb_discard_reply(FC, FApi->PerClientFlags(FC, device, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                                                    XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0)
                               .sequence);
     // A new keyboard or keymap, and every change of the modifiers and the layout.
@@ -54,15 +91,18 @@ void TXKeyboard::Start()
                            XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
     details.affectState = state;
     details.stateDetails = state;
-    xcb_xkb_select_events_aux(FC, device, events, 0, 0, maps, maps, &details);
+    FApi->SelectEvents(FC, device, events, 0, 0, maps, maps, &details);
     LoadKeymap();
 }
 
 void TXKeyboard::LoadKeymap()
 {
     // Without either the one we had stays.
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(FKeys.Context(), FC, FDevice, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    FKeys.SetKeymap(keymap, keymap ? xkb_x11_state_new_from_device(keymap, FC, FDevice) : nullptr);
+    xkb_context* context = FKeys.Context();
+    if (!context)
+        return;
+    xkb_keymap* keymap = FApi->KeymapFromDevice(context, FC, FDevice, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    FKeys.SetKeymap(keymap, keymap ? FApi->StateFromDevice(keymap, FC, FDevice) : nullptr);
 }
 
 bool TXKeyboard::Handle(const xcb_generic_event_t& event)

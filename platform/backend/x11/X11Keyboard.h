@@ -1,10 +1,13 @@
 #pragma once
 // TXKeyboard: the X server's side of the keyboard: the keymap and its
-// state read from the server (xkbcommon-x11) and kept current as it
+// state read from the server (xkbcommon-x11, loaded with dlopen when the
+// keyboard starts, once the first frame is out) and kept current as it
 // reports changes (another layout, a modifier locked). Keys become virtual
 // keys and text, compose sequences included, in the keyboard unit both
 // desktops share (platform/backend/xkb/).
 #include <xcb/xcb.h>
+
+#include <memory>
 
 #include "platform/backend/xkb/XkbKeyboard.h"
 
@@ -12,8 +15,8 @@ namespace nuv {
 
 class TXKeyboard {
 public:
-    explicit TXKeyboard(xcb_connection_t* c) : FC(c) {}
-    ~TXKeyboard() = default;
+    explicit TXKeyboard(xcb_connection_t* c);
+    ~TXKeyboard();
     TXKeyboard(const TXKeyboard&) = delete;
     TXKeyboard& operator=(const TXKeyboard&) = delete;
 
@@ -28,9 +31,11 @@ public:
     TKey Release(xcb_keycode_t code);
 
 private:
+    struct TApi;
     void LoadKeymap();
 
     xcb_connection_t* FC;
+    std::unique_ptr<TApi> FApi;
     bool FStarted = false;
     uint8_t FEventBase = 0;
     int32_t FDevice = -1;

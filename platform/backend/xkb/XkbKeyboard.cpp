@@ -1,13 +1,12 @@
 #include "platform/backend/xkb/XkbKeyboard.h"
 
-#include <xkbcommon/xkbcommon-compose.h>
-#include <xkbcommon/xkbcommon.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/KeySyms.h"
+#include "platform/backend/xkb/XkbLibrary.h"
 
 namespace nuv {
 namespace {
@@ -35,34 +34,45 @@ std::string Utf8(const char* text, int n, size_t size)
 
 TXkbKeyboard::~TXkbKeyboard()
 {
-    xkb_compose_state_unref(FCompose);
-    xkb_compose_table_unref(FComposeTable);
-    xkb_state_unref(FState);
-    xkb_keymap_unref(FKeymap);
-    xkb_context_unref(FContext);
+    // Everything here was made from the context, which loaded the library.
+    if (!FContext)
+        return;
+    Xkb().compose_state_unref(FCompose);
+    Xkb().compose_table_unref(FComposeTable);
+    Xkb().state_unref(FState);
+    Xkb().keymap_unref(FKeymap);
+    Xkb().context_unref(FContext);
 }
 
 xkb_context* TXkbKeyboard::Context()
 {
-    if (!FContext) {
-        FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!FContext && !FLoadFailed) {
+        if (std::string reason; !LoadXkb(reason)) {
+            FLoadFailed = true;
+            std::fprintf(stderr, "NUVBRK: keys cannot be read: %s\n", reason.c_str());
+            return nullptr;
+        }
+        FContext = Xkb().context_new(XKB_CONTEXT_NO_FLAGS);
         // A keymap that does not compile is said in one line of ours, not
         // in xkbcommon's lines about where in its text.
         if (FContext)
-            xkb_context_set_log_level(FContext, XKB_LOG_LEVEL_CRITICAL);
+            Xkb().context_set_log_level(FContext, XKB_LOG_LEVEL_CRITICAL);
     }
     return FContext;
 }
 
 void TXkbKeyboard::SetKeymap(xkb_keymap* keymap, xkb_state* state)
 {
+    // Both were made with Context(), which loaded the library.
+    if (!Context())
+        return;
     if (!keymap || !state) {
-        xkb_state_unref(state);
-        xkb_keymap_unref(keymap);
+        Xkb().state_unref(state);
+        Xkb().keymap_unref(keymap);
         return;
     }
-    xkb_state_unref(FState);
-    xkb_keymap_unref(FKeymap);
+    Xkb().state_unref(FState);
+    Xkb().keymap_unref(FKeymap);
     FKeymap = keymap;
     FState = state;
 }
@@ -75,10 +85,10 @@ bool TXkbKeyboard::SetKeymapText(const char* text, size_t length)
     if (!Context() || length == 0)
         return false;
     xkb_keymap* keymap =
-        xkb_keymap_new_from_buffer(FContext, text, length, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        Xkb().keymap_new_from_buffer(FContext, text, length, XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
         return false;
-    SetKeymap(keymap, xkb_state_new(keymap));
+    SetKeymap(keymap, Xkb().state_new(keymap));
     return true;
 }
 
@@ -86,7 +96,7 @@ void TXkbKeyboard::UpdateMask(uint32_t depressedMods, uint32_t latchedMods, uint
                               uint32_t depressedLayout, uint32_t latchedLayout, uint32_t lockedLayout)
 {
     if (FState)
-        xkb_state_update_mask(FState, depressedMods, latchedMods, lockedMods, depressedLayout, latchedLayout,
+        Xkb().state_update_mask(FState, depressedMods, latchedMods, lockedMods, depressedLayout, latchedLayout,
                               lockedLayout);
 }
 
@@ -95,7 +105,7 @@ TXkbKeyboard::TKey TXkbKeyboard::Press(uint32_t keycode)
     TKey key;
     if (!FState)
         return key;
-    const uint32_t keysym = xkb_state_key_get_one_sym(FState, keycode);
+    const uint32_t keysym = Xkb().state_key_get_one_sym(FState, keycode);
     key.VirtualKey = VirtualKeyOfKeysym(keysym);
     key.Text = Compose(keysym, keycode);
     // Control characters are keys, not text.
@@ -108,18 +118,18 @@ TXkbKeyboard::TKey TXkbKeyboard::Release(uint32_t keycode)
 {
     TKey key;
     if (FState)
-        key.VirtualKey = VirtualKeyOfKeysym(xkb_state_key_get_one_sym(FState, keycode));
+        key.VirtualKey = VirtualKeyOfKeysym(Xkb().state_key_get_one_sym(FState, keycode));
     return key;
 }
 
-bool TXkbKeyboard::Repeats(uint32_t keycode) const { return FKeymap && xkb_keymap_key_repeats(FKeymap, keycode); }
+bool TXkbKeyboard::Repeats(uint32_t keycode) const { return FKeymap && Xkb().keymap_key_repeats(FKeymap, keycode); }
 
 unsigned TXkbKeyboard::ShiftState() const
 {
     if (!FState)
         return 0;
     auto active = [this](const char* name) {
-        return xkb_state_mod_name_is_active(FState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+        return Xkb().state_mod_name_is_active(FState, name, XKB_STATE_MODS_EFFECTIVE) > 0;
     };
     return (active(XKB_MOD_NAME_SHIFT) ? kShift : 0u) | (active(XKB_MOD_NAME_CTRL) ? kCtrl : 0u) |
            (active(XKB_MOD_NAME_ALT) ? kAlt : 0u);
@@ -128,29 +138,29 @@ unsigned TXkbKeyboard::ShiftState() const
 std::string TXkbKeyboard::Typed(uint32_t keycode) const
 {
     char text[64];
-    return Utf8(text, xkb_state_key_get_utf8(FState, keycode, text, sizeof text), sizeof text);
+    return Utf8(text, Xkb().state_key_get_utf8(FState, keycode, text, sizeof text), sizeof text);
 }
 
 std::string TXkbKeyboard::Compose(uint32_t keysym, uint32_t keycode)
 {
     if (!FCompose && StartsCompose(keysym) && !FComposeTried && Context()) {
         FComposeTried = true;
-        FComposeTable = xkb_compose_table_new_from_locale(FContext, Locale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
-        FCompose = FComposeTable ? xkb_compose_state_new(FComposeTable, XKB_COMPOSE_STATE_NO_FLAGS) : nullptr;
+        FComposeTable = Xkb().compose_table_new_from_locale(FContext, Locale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+        FCompose = FComposeTable ? Xkb().compose_state_new(FComposeTable, XKB_COMPOSE_STATE_NO_FLAGS) : nullptr;
     }
-    if (!FCompose || xkb_compose_state_feed(FCompose, keysym) != XKB_COMPOSE_FEED_ACCEPTED)
+    if (!FCompose || Xkb().compose_state_feed(FCompose, keysym) != XKB_COMPOSE_FEED_ACCEPTED)
         return Typed(keycode);
-    switch (xkb_compose_state_get_status(FCompose)) {
+    switch (Xkb().compose_state_get_status(FCompose)) {
     case XKB_COMPOSE_COMPOSING:
         return {};
     case XKB_COMPOSE_COMPOSED: {
         char text[64];
-        const int n = xkb_compose_state_get_utf8(FCompose, text, sizeof text);
-        xkb_compose_state_reset(FCompose);
+        const int n = Xkb().compose_state_get_utf8(FCompose, text, sizeof text);
+        Xkb().compose_state_reset(FCompose);
         return Utf8(text, n, sizeof text);
     }
     case XKB_COMPOSE_CANCELLED:
-        xkb_compose_state_reset(FCompose);
+        Xkb().compose_state_reset(FCompose);
         return {};
     case XKB_COMPOSE_NOTHING:
     default:

@@ -25,10 +25,11 @@ public:
     TXkbKeyboard(const TXkbKeyboard&) = delete;
     TXkbKeyboard& operator=(const TXkbKeyboard&) = delete;
 
-    // Made on first use; null when xkbcommon cannot make one.
+    // Made on first use, xkbcommon loaded with it; null when it cannot be
+    // (said once).
     xkb_context* Context();
-    // Takes both (either may be null: then nothing changes and what was
-    // given is let go); the state must be of the keymap.
+    // Takes both, made with Context() (either may be null: then nothing
+    // changes and what was given is let go); the state must be of the keymap.
     void SetKeymap(xkb_keymap* keymap, xkb_state* state);
     // A keymap in xkbcommon's text form, as a Wayland compositor sends it;
     // length counts its bytes, a trailing NUL among them or not. False when
@@ -61,6 +62,7 @@ private:
     xkb_compose_table* FComposeTable = nullptr;
     xkb_compose_state* FCompose = nullptr;
     bool FComposeTried = false;
+    bool FLoadFailed = false;
 };
 
 }  // namespace nuv
