@@ -4,7 +4,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The desktop backend speaks to X over one xcb connection. xcb-cursor, the
 # keyboard's xcb-xkb and xkbcommon-x11, and xkbcommon itself are loaded at
 # run time (their headers only are needed here).
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shape xcb-shm xcb-icccm xcb-ewmh)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shape xcb-shm)
 pkg_check_modules(XCB_CURSOR REQUIRED xcb-cursor)
 pkg_check_modules(XKB_X11 REQUIRED xcb-xkb xkbcommon-x11)
 # xkbcommon alone: the key table's test builds keymaps from their names.

@@ -6,7 +6,7 @@ NUV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages to build and play the game.
 NUV_PLAY_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-icccm4-dev libxcb-ewmh-dev
+  libsdl2-dev libxcb1-dev libxcb-shape0-dev libxcb-shm0-dev
   libxcb-cursor-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libwayland-dev wayland-protocols
   libharfbuzz-dev libfribidi-dev

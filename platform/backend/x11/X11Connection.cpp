@@ -8,11 +8,29 @@
 #include <cstring>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/x11/X11Properties.h"
 
 namespace nuv {
 namespace {
 
-constexpr const char* kAtomNames[kAtomCount] = {"WM_DELETE_WINDOW", "_MOTIF_WM_HINTS", "_NET_WM_BYPASS_COMPOSITOR"};
+constexpr const char* kAtomNames[kAtomCount] = {"WM_PROTOCOLS",
+                                                 "WM_DELETE_WINDOW",
+                                                 "UTF8_STRING",
+                                                 "_NET_WM_NAME",
+                                                 "_NET_WM_PID",
+                                                 "_NET_WM_ICON",
+                                                 "_NET_WM_WINDOW_TYPE",
+                                                 "_NET_WM_WINDOW_TYPE_NORMAL",
+                                                 "_NET_WM_WINDOW_TYPE_DIALOG",
+                                                 "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                                 "_NET_WM_STATE",
+                                                 "_NET_WM_STATE_MODAL",
+                                                 "_NET_ACTIVE_WINDOW",
+                                                 "_NET_WORKAREA",
+                                                 "_NET_CURRENT_DESKTOP",
+                                                 "_NET_SUPPORTING_WM_CHECK",
+                                                 "_MOTIF_WM_HINTS",
+                                                 "_NET_WM_BYPASS_COMPOSITOR"};
 
 // True when the screen's root visual keeps pixels as our buffers do:
 // 8-bit red, green and blue in a little-endian 32-bit word.
@@ -74,7 +92,6 @@ TXConnection::TXConnection()
     xcb_intern_atom_cookie_t asked[kAtomCount];
     for (int i = 0; i < kAtomCount; ++i)
         asked[i] = xcb_intern_atom(FC, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
-    FEwmhAsked = xcb_ewmh_init_atoms(FC, &FEwmh);
     // Up to 1 MiB of resources, in the four-byte units the request counts.
     xcb_get_property_cookie_t resources = xcb_get_property(FC, 0, Root(), XCB_ATOM_RESOURCE_MANAGER,
                                                            XCB_ATOM_STRING, 0, (1u << 20) / 4);
@@ -92,25 +109,8 @@ TXConnection::TXConnection()
 
 TXConnection::~TXConnection()
 {
-    if (!FC)
-        return;
-    xcb_ewmh_connection_wipe(&Ewmh());
-    xcb_disconnect(FC);
-}
-
-xcb_ewmh_connection_t& TXConnection::Ewmh()
-{
-    if (!FEwmhReady) {
-        FEwmhReady = true;
-        // It frees the cookies in either case; on failure the atoms stay 0,
-        // and properties named by atom 0 are not set.
-        if (!xcb_ewmh_init_atoms_replies(&FEwmh, FEwmhAsked, nullptr)) {
-            FEwmh = xcb_ewmh_connection_t{};
-            FEwmh.connection = FC;
-        }
-        FEwmhAsked = nullptr;
-    }
-    return FEwmh;
+    if (FC)
+        xcb_disconnect(FC);
 }
 
 bool TXConnection::HasShape()
@@ -130,16 +130,9 @@ bool TXConnection::HasWindowManager()
     if (FWindowManager < 0) {
         // A window manager names a window of its own on the root, and on
         // that window again; one that ended may have left the first behind.
-        xcb_ewmh_connection_t& ewmh = Ewmh();
         auto checkWindow = [&](xcb_window_t on) {
-            xcb_window_t named = XCB_NONE;
-            xcb_generic_error_t* gone = nullptr;  // no such window: not worth a word
-            if (ewmh._NET_SUPPORTING_WM_CHECK == XCB_ATOM_NONE ||
-                !xcb_ewmh_get_supporting_wm_check_reply(&ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, on), &named,
-                                                        &gone))
-                named = XCB_NONE;
-            std::free(gone);
-            return named;
+            const std::vector<uint32_t> named = ReadProperty32(FC, on, Atom(aNetSupportingWmCheck), XCB_ATOM_WINDOW, 1);
+            return named.empty() ? xcb_window_t{XCB_NONE} : xcb_window_t{named[0]};
         };
         const xcb_window_t check = checkWindow(Root());
         FWindowManager = check != XCB_NONE && checkWindow(check) == check ? 1 : 0;
@@ -150,21 +143,17 @@ bool TXConnection::HasWindowManager()
 TPoint TXConnection::WorkArea()
 {
     TPoint area{FScreen->width_in_pixels, FScreen->height_in_pixels};
-    xcb_ewmh_connection_t& ewmh = Ewmh();
-    if (ewmh._NET_WORKAREA == XCB_ATOM_NONE || !HasWindowManager())
+    if (!HasWindowManager())
         return area;
-    uint32_t desktop = 0;
-    if (!xcb_ewmh_get_current_desktop_reply(&ewmh, xcb_ewmh_get_current_desktop(&ewmh, FScreenNumber), &desktop,
-                                            nullptr))
-        desktop = 0;
-    xcb_ewmh_get_workarea_reply_t workareas;
-    if (xcb_ewmh_get_workarea_reply(&ewmh, xcb_ewmh_get_workarea(&ewmh, FScreenNumber), &workareas, nullptr)) {
-        if (workareas.workarea_len > 0) {
-            const xcb_ewmh_geometry_t& g = workareas.workarea[desktop < workareas.workarea_len ? desktop : 0];
-            if (g.width > 0 && g.height > 0)
-                area = {static_cast<int>(g.width), static_cast<int>(g.height)};
-        }
-        xcb_ewmh_get_workarea_reply_wipe(&workareas);
+    const std::vector<uint32_t> current = ReadProperty32(FC, Root(), Atom(aNetCurrentDesktop), XCB_ATOM_CARDINAL, 1);
+    // x, y, width and height for each desktop.
+    const std::vector<uint32_t> areas = ReadProperty32(FC, Root(), Atom(aNetWorkarea), XCB_ATOM_CARDINAL, 4 * 64);
+    const size_t count = areas.size() / 4;
+    if (count > 0) {
+        const size_t desktop = !current.empty() && current[0] < count ? current[0] : 0;
+        const uint32_t width = areas[4 * desktop + 2], height = areas[4 * desktop + 3];
+        if (width > 0 && height > 0 && width <= 65535 && height <= 65535)
+            area = {static_cast<int>(width), static_cast<int>(height)};
     }
     return area;
 }

@@ -4,7 +4,6 @@
 // the server has, and the errors it reported. Only the backend's own files
 // include this header; nothing of xcb reaches above platform/backend.
 #include <xcb/xcb.h>
-#include <xcb/xcb_ewmh.h>
 
 #include <set>
 #include <string>
@@ -14,8 +13,28 @@
 
 namespace nuv {
 
-// Atoms that xcb-ewmh does not keep.
-enum TAtom { aWmDeleteWindow, aMotifHints, aBypassCompositor, kAtomCount };
+// The atoms the backend names, interned at connection.
+enum TAtom {
+    aWmProtocols,
+    aWmDeleteWindow,
+    aUtf8String,
+    aNetWmName,
+    aNetWmPid,
+    aNetWmIcon,
+    aNetWmWindowType,
+    aNetWmWindowTypeNormal,
+    aNetWmWindowTypeDialog,
+    aNetWmWindowTypePopupMenu,
+    aNetWmState,
+    aNetWmStateModal,
+    aNetActiveWindow,
+    aNetWorkarea,
+    aNetCurrentDesktop,
+    aNetSupportingWmCheck,
+    aMotifHints,
+    aBypassCompositor,
+    kAtomCount
+};
 
 class TXConnection {
 public:
@@ -31,8 +50,6 @@ public:
     int ScreenNumber() const { return FScreenNumber; }
     xcb_window_t Root() const { return FScreen->root; }
     xcb_atom_t Atom(TAtom a) const { return FAtoms[a]; }
-    // The EWMH atoms and helpers; waits for their replies on the first call.
-    xcb_ewmh_connection_t& Ewmh();
     // The X resources (Xft.dpi lives there), as one text.
     const std::string& Resources() const { return FResources; }
 
@@ -58,9 +75,6 @@ private:
     const xcb_screen_t* FScreen = nullptr;
     int FScreenNumber = 0;
     xcb_atom_t FAtoms[kAtomCount] = {};
-    xcb_ewmh_connection_t FEwmh{};
-    xcb_intern_atom_cookie_t* FEwmhAsked = nullptr;
-    bool FEwmhReady = false;
     std::string FResources;
     int FWindowManager = -1;  // not asked yet
     bool FLostSaid = false;

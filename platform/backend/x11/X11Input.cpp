@@ -214,7 +214,7 @@ void TX11Backend::Translate(const void* xcbEvent)
     }
     case XCB_CLIENT_MESSAGE: {
         const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(e);
-        if (message->format == 32 && message->type == FX->Ewmh().WM_PROTOCOLS &&
+        if (message->format == 32 && message->type == FX->Atom(aWmProtocols) &&
             message->data.data32[0] == FX->Atom(aWmDeleteWindow) && Find(message->window)) {
             out.Kind = beClose;
             out.Window = message->window;

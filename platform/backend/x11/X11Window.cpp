@@ -1,6 +1,4 @@
 // Windows and what the window manager is told of them (ICCCM, EWMH).
-#include <xcb/xcb_ewmh.h>
-#include <xcb/xcb_icccm.h>
 
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include "platform/backend/x11/X11Connection.h"
 #include "platform/backend/x11/X11Cursors.h"
 #include "platform/backend/x11/X11Present.h"
+#include "platform/backend/x11/X11Properties.h"
 
 namespace nuv {
 namespace {
@@ -83,37 +82,22 @@ void TX11Backend::SetProperties(uint32_t window, const TRect& native, const std:
     SetTitle(window, title);
     std::string name = ClassName();
     std::string wmClass = name + '\0' + name + '\0';
-    xcb_icccm_set_wm_class(c, window, static_cast<uint32_t>(wmClass.size()), wmClass.data());
+    SetText(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
     SetSizeHints(window, native);
-    xcb_icccm_wm_hints_t hints{};
-    xcb_icccm_wm_hints_set_input(&hints, 1);
-    xcb_icccm_wm_hints_set_normal(&hints);
-    xcb_icccm_set_wm_hints(c, window, &hints);
-    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
-    xcb_atom_t protocols[] = {FX->Atom(aWmDeleteWindow)};
-    xcb_icccm_set_wm_protocols(c, window, ewmh.WM_PROTOCOLS, 1, protocols);
-    xcb_ewmh_set_wm_pid(&ewmh, window, static_cast<uint32_t>(getpid()));
+    SetInputHint(c, window, true);
+    SetAtoms(c, window, FX->Atom(aWmProtocols), {FX->Atom(aWmDeleteWindow)});
+    const auto pid = static_cast<uint32_t>(getpid());
+    SetProperty32(c, window, FX->Atom(aNetWmPid), XCB_ATOM_CARDINAL, &pid, 1);
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0)
-        xcb_icccm_set_wm_client_machine(c, window, XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(host)),
-                                        host);
-    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_NORMAL;
-    xcb_ewmh_set_wm_window_type(&ewmh, window, 1, &type);
+        SetText(c, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, host);
+    SetAtoms(c, window, FX->Atom(aNetWmWindowType), {FX->Atom(aNetWmWindowTypeNormal)});
     // Motif's hints are what window managers read for "no decorations".
     const uint32_t motif[5] = {2 /* decorations */, 0, 0 /* none */, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, FX->Atom(aMotifHints), FX->Atom(aMotifHints), 32, 5, motif);
 }
 
-void TX11Backend::SetSizeHints(uint32_t window, const TRect& native)
-{
-    xcb_size_hints_t size{};
-    xcb_icccm_size_hints_set_position(&size, 1, native.Left, native.Top);
-    xcb_icccm_size_hints_set_size(&size, 1, Extent(native.Width()), Extent(native.Height()));
-    xcb_icccm_size_hints_set_min_size(&size, Extent(native.Width()), Extent(native.Height()));
-    xcb_icccm_size_hints_set_max_size(&size, Extent(native.Width()), Extent(native.Height()));
-    xcb_icccm_size_hints_set_win_gravity(&size, XCB_GRAVITY_STATIC);
-    xcb_icccm_set_wm_normal_hints(FX->C(), window, &size);
-}
+void TX11Backend::SetSizeHints(uint32_t window, const TRect& native) { SetFixedSizeHints(FX->C(), window, native); }
 
 void TX11Backend::DestroyWindow(TNativeWindow w)
 {
@@ -204,10 +188,8 @@ void TX11Backend::SetTitle(TNativeWindow w, const std::string& title)
 {
     if (FX->Lost() || (Find(w) && !Live(w)))
         return;
-    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
-    const auto length = static_cast<uint32_t>(title.size());
-    xcb_icccm_set_wm_name(FX->C(), w, ewmh.UTF8_STRING, 8, length, title.data());
-    xcb_ewmh_set_wm_name(&ewmh, w, length, title.data());
+    SetText(FX->C(), w, XCB_ATOM_WM_NAME, FX->Atom(aUtf8String), title);
+    SetText(FX->C(), w, FX->Atom(aNetWmName), FX->Atom(aUtf8String), title);
 }
 
 void TX11Backend::SetIcon(TNativeWindow w, const TPixelBuffer& icon)
@@ -220,7 +202,7 @@ void TX11Backend::SetIcon(TNativeWindow w, const TPixelBuffer& icon)
     data.push_back(static_cast<uint32_t>(icon.Width));
     data.push_back(static_cast<uint32_t>(icon.Height));
     data.insert(data.end(), icon.Pixels.begin(), icon.Pixels.end());
-    xcb_ewmh_set_wm_icon(&FX->Ewmh(), XCB_PROP_MODE_REPLACE, w, static_cast<uint32_t>(data.size()), data.data());
+    SetProperty32(FX->C(), w, FX->Atom(aNetWmIcon), XCB_ATOM_CARDINAL, data.data(), static_cast<uint32_t>(data.size()));
 }
 
 void TX11Backend::SetCursor(TNativeWindow w, TCursorShape shape)
@@ -251,8 +233,8 @@ void TX11Backend::Raise(TNativeWindow w)
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(FX->C(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     if (FX->HasWindowManager() && !Find(w)->Popup)
-        xcb_ewmh_request_change_active_window(&FX->Ewmh(), FX->ScreenNumber(), w,
-                                              XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, XCB_CURRENT_TIME, XCB_NONE);
+        AskWindowManager(FX->C(), FX->Root(), w, FX->Atom(aNetActiveWindow),
+                         {kEwmhSourceNormal, XCB_CURRENT_TIME, XCB_NONE});
     xcb_flush(FX->C());
 }
 
@@ -271,8 +253,8 @@ void TX11Backend::SetFocus(uint32_t window)
 {
     xcb_set_input_focus(FX->C(), XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     if (FX->HasWindowManager())
-        xcb_ewmh_request_change_active_window(&FX->Ewmh(), FX->ScreenNumber(), window,
-                                              XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, XCB_CURRENT_TIME, XCB_NONE);
+        AskWindowManager(FX->C(), FX->Root(), window, FX->Atom(aNetActiveWindow),
+                         {kEwmhSourceNormal, XCB_CURRENT_TIME, XCB_NONE});
     xcb_flush(FX->C());
 }
 
@@ -284,23 +266,20 @@ void TX11Backend::SetModalOwner(TNativeWindow w, TNativeWindow owner)
     if (!win)
         return;
     xcb_connection_t* c = FX->C();
-    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
-    xcb_atom_t type = owner ? ewmh._NET_WM_WINDOW_TYPE_DIALOG : ewmh._NET_WM_WINDOW_TYPE_NORMAL;
-    xcb_ewmh_set_wm_window_type(&ewmh, w, 1, &type);
+    SetAtoms(c, w, FX->Atom(aNetWmWindowType),
+             {FX->Atom(owner ? aNetWmWindowTypeDialog : aNetWmWindowTypeNormal)});
     if (owner)
-        xcb_icccm_set_wm_transient_for(c, w, owner);
+        SetProperty32(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, &owner, 1);
     else
         xcb_delete_property(c, w, XCB_ATOM_WM_TRANSIENT_FOR);
     // Before it is shown the state is a property; after, the window
     // manager is asked to change it.
-    if (win->Viewable && FX->HasWindowManager()) {
-        xcb_ewmh_request_change_wm_state(&ewmh, FX->ScreenNumber(), w,
-                                         owner ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
-                                         ewmh._NET_WM_STATE_MODAL, XCB_ATOM_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
-    } else {
-        xcb_atom_t modal = ewmh._NET_WM_STATE_MODAL;
-        xcb_ewmh_set_wm_state(&ewmh, w, owner ? 1 : 0, &modal);
-    }
+    const xcb_atom_t modal = FX->Atom(aNetWmStateModal);
+    if (win->Viewable && FX->HasWindowManager())
+        AskWindowManager(c, FX->Root(), w, FX->Atom(aNetWmState),
+                         {owner ? kEwmhStateAdd : kEwmhStateRemove, modal, XCB_ATOM_NONE, kEwmhSourceNormal});
+    else
+        SetProperty32(c, w, FX->Atom(aNetWmState), XCB_ATOM_ATOM, &modal, owner ? 1 : 0);
     xcb_flush(c);
 }
 
@@ -318,15 +297,10 @@ void TX11Backend::SetPopup(TNativeWindow w, TNativeWindow owner)
     const uint32_t overrideRedirect = 1;
     xcb_change_window_attributes(c, w, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     win->Popup = true;
-    xcb_ewmh_connection_t& ewmh = FX->Ewmh();
-    xcb_atom_t type = ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU;
-    xcb_ewmh_set_wm_window_type(&ewmh, w, 1, &type);
+    SetAtoms(c, w, FX->Atom(aNetWmWindowType), {FX->Atom(aNetWmWindowTypePopupMenu)});
     if (owner)
-        xcb_icccm_set_wm_transient_for(c, w, owner);
-    xcb_icccm_wm_hints_t hints{};
-    xcb_icccm_wm_hints_set_input(&hints, 0);
-    xcb_icccm_wm_hints_set_normal(&hints);
-    xcb_icccm_set_wm_hints(c, w, &hints);
+        SetProperty32(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, &owner, 1);
+    SetInputHint(c, w, false);
     xcb_flush(c);
 }
 
