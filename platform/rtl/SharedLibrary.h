@@ -60,4 +60,25 @@ private:
     void* FHandle = nullptr;
 };
 
+// A library kept for the process, whose table of functions is filled at the
+// first call: find looks each one up (through TSharedLibrary::Find) and
+// says whether all were there. False, with the reason, when the library or
+// a function cannot be had, at the first call and at every later one. One
+// table per type: each is loaded once.
+template <typename Table, typename FindAll>
+bool LoadOnce(const char* soname, Table& table, FindAll find, std::string& reason)
+{
+    static std::string failure;
+    static const bool loaded = [&] {
+        TSharedLibrary library(soname, failure);
+        if (!library || !find(library, table, failure))
+            return false;
+        library.Keep();
+        return true;
+    }();
+    if (!loaded)
+        reason = failure;
+    return loaded;
+}
+
 }  // namespace nuv

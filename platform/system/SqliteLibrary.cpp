@@ -12,20 +12,13 @@ TSqliteApi Api;
 
 bool LoadSqlite(std::string& reason)
 {
-    static std::string failure;
-    static const bool loaded = [] {
-        TSharedLibrary library("libsqlite3.so.0", failure);
-        bool found = bool(library);
-#define NUV_SQLITE_FIND(name) found = found && library.Find(Api.name, "sqlite3_" #name, failure);
-        NUV_SQLITE_FUNCTIONS(NUV_SQLITE_FIND)
-#undef NUV_SQLITE_FIND
-        if (found)
-            library.Keep();
+    return LoadOnce("libsqlite3.so.0", Api, [](TSharedLibrary& library, TSqliteApi& api, std::string& failure) {
+        bool found = true;
+#define NUV_FIND(name) found = found && library.Find(api.name, "sqlite3_" #name, failure);
+        NUV_SQLITE_FUNCTIONS(NUV_FIND)
+#undef NUV_FIND
         return found;
-    }();
-    if (!loaded)
-        reason = failure;
-    return loaded;
+    }, reason);
 }
 
 const TSqliteApi& Sqlite() { return Api; }

@@ -12,20 +12,13 @@ TXkbApi Api;
 
 bool LoadXkb(std::string& reason)
 {
-    static std::string failure;
-    static const bool loaded = [] {
-        TSharedLibrary library("libxkbcommon.so.0", failure);
-        bool found = bool(library);
-#define NUV_XKB_FIND(name) found = found && library.Find(Api.name, "xkb_" #name, failure);
-        NUV_XKB_FUNCTIONS(NUV_XKB_FIND)
-#undef NUV_XKB_FIND
-        if (found)
-            library.Keep();
+    return LoadOnce("libxkbcommon.so.0", Api, [](TSharedLibrary& library, TXkbApi& api, std::string& failure) {
+        bool found = true;
+#define NUV_FIND(name) found = found && library.Find(api.name, "xkb_" #name, failure);
+        NUV_XKB_FUNCTIONS(NUV_FIND)
+#undef NUV_FIND
         return found;
-    }();
-    if (!loaded)
-        reason = failure;
-    return loaded;
+    }, reason);
 }
 
 const TXkbApi& Xkb() { return Api; }
