@@ -7,6 +7,30 @@
 
 namespace nuv {
 
+namespace {
+
+// The memory streams' reading and seeking over size bytes at data.
+int64_t ReadFrom(const uint8_t* data, int64_t size, int64_t& position, void* buffer, int64_t count)
+{
+    if (count <= 0 || position >= size)
+        return 0;
+    int64_t n = std::min(count, size - position);
+    std::memcpy(buffer, data + position, static_cast<size_t>(n));
+    position += n;
+    return n;
+}
+
+int64_t SeekIn(int64_t size, int64_t& position, int64_t offset, TSeekOrigin origin)
+{
+    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position : size;
+    if (base + offset < 0)
+        throw EStreamError("Invalid stream position");
+    position = base + offset;
+    return position;
+}
+
+}  // namespace
+
 void TStream::ReadBuffer(void* buffer, int64_t count)
 {
     if (count != 0 && Read(buffer, count) != count)
@@ -46,15 +70,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
     return count;
 }
 
-int64_t TMemoryStream::Read(void* buffer, int64_t count)
-{
-    if (count <= 0 || FPosition >= Size())
-        return 0;
-    int64_t n = std::min(count, Size() - FPosition);
-    std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
-    FPosition += n;
-    return n;
-}
+int64_t TMemoryStream::Read(void* buffer, int64_t count) { return ReadFrom(FData.data(), Size(), FPosition, buffer, count); }
 
 int64_t TMemoryStream::Write(const void* buffer, int64_t count)
 {
@@ -67,14 +83,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count)
     return count;
 }
 
-int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
-{
-    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : Size();
-    if (base + offset < 0)
-        throw EStreamError("Invalid stream position");
-    FPosition = base + offset;
-    return FPosition;
-}
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) { return SeekIn(Size(), FPosition, offset, origin); }
 
 void TMemoryStream::SetSize(int64_t size)
 {
@@ -90,21 +99,12 @@ void TMemoryStream::Clear()
 
 int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count)
 {
-    if (count <= 0 || FPosition >= FSize)
-        return 0;
-    int64_t n = std::min(count, FSize - FPosition);
-    std::memcpy(buffer, FData + FPosition, static_cast<size_t>(n));
-    FPosition += n;
-    return n;
+    return ReadFrom(FData, FSize, FPosition, buffer, count);
 }
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : FSize;
-    if (base + offset < 0)
-        throw EStreamError("Invalid stream position");
-    FPosition = base + offset;
-    return FPosition;
+    return SeekIn(FSize, FPosition, offset, origin);
 }
 
 }  // namespace nuv
