@@ -1,5 +1,6 @@
 #include "platform/backend/x11/X11Connection.h"
 
+#include <xcb/bigreq.h>
 #include <xcb/shape.h>
 #include <xcb/shm.h>
 
@@ -86,7 +87,7 @@ TXConnection::TXConnection()
         throw ENoDisplay("the X screen is not in 24-bit true colour, which the game draws in");
     }
     // Everything start-up asks goes out at once and is answered in one wait.
-    xcb_prefetch_maximum_request_length(FC);
+    xcb_prefetch_extension_data(FC, &xcb_big_requests_id);
     xcb_prefetch_extension_data(FC, &xcb_shape_id);
     xcb_prefetch_extension_data(FC, &xcb_shm_id);
     xcb_intern_atom_cookie_t asked[kAtomCount];
@@ -95,6 +96,9 @@ TXConnection::TXConnection()
     // Up to 1 MiB of resources, in the four-byte units the request counts.
     xcb_get_property_cookie_t resources = xcb_get_property(FC, 0, Root(), XCB_ATOM_RESOURCE_MANAGER,
                                                            XCB_ATOM_STRING, 0, (1u << 20) / 4);
+    // Big requests are turned on once the server says it has them (an
+    // answer of this same wait); the size they allow is taken at the first put.
+    xcb_prefetch_maximum_request_length(FC);
     for (int i = 0; i < kAtomCount; ++i)
         if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(FC, asked[i], nullptr)) {
             FAtoms[i] = reply->atom;
@@ -105,6 +109,16 @@ TXConnection::TXConnection()
                           static_cast<size_t>(xcb_get_property_value_length(reply)));
         std::free(reply);
     }
+    // Wanted when the first window shows; answered while it is painted.
+    AskForWindowManager();
+    xcb_flush(FC);
+}
+
+void TXConnection::AskForWindowManager()
+{
+    FWindowManagerAsked =
+        xcb_get_property(FC, 0, Root(), Atom(aNetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
+    FWindowManagerAsking = true;
 }
 
 TXConnection::~TXConnection()
@@ -130,14 +144,27 @@ bool TXConnection::HasWindowManager()
     if (FWindowManager < 0) {
         // A window manager names a window of its own on the root, and on
         // that window again; one that ended may have left the first behind.
-        auto checkWindow = [&](xcb_window_t on) {
-            const std::vector<uint32_t> named = ReadProperty32(FC, on, Atom(aNetSupportingWmCheck), XCB_ATOM_WINDOW, 1);
-            return named.empty() ? xcb_window_t{XCB_NONE} : xcb_window_t{named[0]};
+        auto named = [](const std::vector<uint32_t>& values) {
+            return values.empty() ? xcb_window_t{XCB_NONE} : xcb_window_t{values[0]};
         };
-        const xcb_window_t check = checkWindow(Root());
-        FWindowManager = check != XCB_NONE && checkWindow(check) == check ? 1 : 0;
+        if (!FWindowManagerAsking)
+            AskForWindowManager();
+        FWindowManagerAsking = false;
+        const xcb_window_t check = named(ReadProperty32(FC, FWindowManagerAsked, XCB_ATOM_WINDOW));
+        FWindowManager =
+            check != XCB_NONE &&
+                    named(ReadProperty32(FC, check, Atom(aNetSupportingWmCheck), XCB_ATOM_WINDOW, 1)) == check
+                ? 1
+                : 0;
     }
     return FWindowManager == 1;
+}
+
+void TXConnection::LookAgainForWindowManager()
+{
+    // A question still unanswered is as fresh as a new one.
+    if (!FWindowManagerAsking)
+        FWindowManager = -1;
 }
 
 TPoint TXConnection::WorkArea()

@@ -59,9 +59,10 @@ public:
     // desktop keeps), in native pixels.
     TPoint WorkArea();
     // Whether a window manager runs: it then maps, places and focuses
-    // windows. Asked once, until LookAgainForWindowManager.
+    // windows. Asked at connection and answered at the first call; asked
+    // again after LookAgainForWindowManager.
     bool HasWindowManager();
-    void LookAgainForWindowManager() { FWindowManager = -1; }
+    void LookAgainForWindowManager();
 
     // Once the connection broke, every request is a no-op; says so once.
     bool Lost();
@@ -71,12 +72,16 @@ public:
     void Forget(xcb_window_t gone) { FGone.insert(gone); }
 
 private:
+    void AskForWindowManager();
+
     xcb_connection_t* FC = nullptr;
     const xcb_screen_t* FScreen = nullptr;
     int FScreenNumber = 0;
     xcb_atom_t FAtoms[kAtomCount] = {};
     std::string FResources;
-    int FWindowManager = -1;  // not asked yet
+    int FWindowManager = -1;  // not answered yet
+    bool FWindowManagerAsking = false;
+    xcb_get_property_cookie_t FWindowManagerAsked{};
     bool FLostSaid = false;
     std::set<std::pair<int, int>> FReported;  // error code, request
     std::set<xcb_window_t> FGone;

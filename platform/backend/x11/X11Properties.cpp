@@ -73,12 +73,16 @@ void AskWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xc
 std::vector<uint32_t> ReadProperty32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
                                      uint32_t most)
 {
-    std::vector<uint32_t> values;
     if (property == XCB_ATOM_NONE)
-        return values;
+        return {};
+    return ReadProperty32(c, xcb_get_property(c, 0, w, property, type, 0, most), type);
+}
+
+std::vector<uint32_t> ReadProperty32(xcb_connection_t* c, xcb_get_property_cookie_t asked, xcb_atom_t type)
+{
+    std::vector<uint32_t> values;
     xcb_generic_error_t* error = nullptr;  // no such window: not worth a word
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, most), &error);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, asked, &error);
     std::free(error);
     if (!reply)
         return values;

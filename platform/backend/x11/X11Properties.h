@@ -37,5 +37,8 @@ void AskWindowManager(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, xc
 // (or it has another type or format, or the window went).
 std::vector<uint32_t> ReadProperty32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
                                      uint32_t most);
+// The same from a question asked earlier, so that its answer can come while
+// the program does other work.
+std::vector<uint32_t> ReadProperty32(xcb_connection_t* c, xcb_get_property_cookie_t asked, xcb_atom_t type);
 
 }  // namespace nuv
