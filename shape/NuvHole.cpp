@@ -129,6 +129,12 @@ void TNuvHole::Notification(TComponent* AComponent, TOperation Operation)
         FShapeImage = nullptr;
 }
 
+void TNuvHole::Loaded()
+{
+    TGraphicControl::Loaded();
+    RebuildRegion();
+}
+
 TPoint TNuvHole::ClientOffset() const
 {
     auto* form = dynamic_cast<TForm*>(FHoledControl);
@@ -161,7 +167,9 @@ HRGN TNuvHole::BuildShape() const
 
 void TNuvHole::RebuildRegion()
 {
-    if (!FHoledControl || IsDestroying())
+    // While its owner is read, a hole's properties come one at a time; its
+    // region is built once, when they all have (Loaded).
+    if (!FHoledControl || IsDestroying() || IsLoading())
         return;
     DeleteObject(FRegion);
     FRegion = BuildShape();

@@ -77,6 +77,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
 
 private:
     template <typename T>

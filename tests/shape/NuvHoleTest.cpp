@@ -187,6 +187,35 @@ TEST_F(HoleFixture, MainWindowOutlineAndPanelHoles)
     EXPECT_TRUE(PtInRegion(skin.get(), 115, 50));  // the rounded corner leaves the skin
 }
 
+// A form being read gets its properties one at a time: its holes shape it
+// once they are all read, and as a hole built at run time would.
+TEST_F(HoleFixture, AFormBeingReadIsShapedWhenItsHolesAreRead)
+{
+    form->SetLoading(true);
+    TNuvHole* circ = NewHole(form, Bounds(1, 2, 385, 416));
+    circ->SetShape(skEllipse);
+    circ->SetHoleForm(true);
+    circ->SetHoleCombineMode(cmAnd);
+    circ->SetHoled(true);
+    TNuvHole* disp = NewHole(panel, Bounds(115, 50, 159, 320));
+    disp->SetShape(skRoundRect);
+    disp->SetHoledControl(panel);
+    disp->SetHoled(true);
+    EXPECT_EQ(circ->Region(), nullptr);
+    EXPECT_FALSE(form->HasRegion());
+    EXPECT_FALSE(panel->HasRegion());
+
+    form->FinishLoading();
+    ASSERT_TRUE(form->HasRegion());
+    ASSERT_TRUE(panel->HasRegion());
+    const TRectList outline = form->RegionRects(), holed = panel->RegionRects();
+    circ->RebuildRegion();
+    disp->RebuildRegion();
+    EXPECT_EQ(form->RegionRects(), outline);
+    EXPECT_EQ(panel->RegionRects(), holed);
+    EXPECT_FALSE(PtInRegion(Applied(form).get(), 10 + form->ClientOffset().X, 15 + form->ClientOffset().Y));
+}
+
 TEST_F(HoleFixture, SwitchingOffAndMovingBetweenControls)
 {
     TNuvHole* a = NewHole(panel, Bounds(10, 10, 30, 30));
