@@ -13,15 +13,35 @@ TRectList IntersectRects(const TRectList& list, const TRect& rect)
     return out;
 }
 
+namespace {
+
+// A region's rectangles come in bands from top to bottom: neither their
+// tops nor their bottoms ever go back up.
+bool Banded(const TRectList& list)
+{
+    for (size_t i = 1; i < list.size(); ++i)
+        if (list[i].Top < list[i - 1].Top || list[i].Bottom < list[i - 1].Bottom)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 TRectList IntersectRects(const TRectList& a, const TRectList& b)
 {
     TRectList out;
     TRect box = BoundingRect(b);
+    // Against a banded list each rectangle meets only the bands it spans,
+    // found by halving: a window's outline has a band for every row.
+    const bool banded = Banded(b);
     for (const TRect& r : a) {
         if (r.Intersect(box).IsEmpty())
             continue;
-        for (const TRect& s : b)
-            if (TRect i = r.Intersect(s); !i.IsEmpty())
+        auto s = b.begin();
+        if (banded)
+            s = std::partition_point(b.begin(), b.end(), [&](const TRect& t) { return t.Bottom <= r.Top; });
+        for (; s != b.end() && !(banded && s->Top >= r.Bottom); ++s)
+            if (TRect i = r.Intersect(*s); !i.IsEmpty())
                 out.push_back(i);
     }
     return out;
