@@ -194,6 +194,13 @@ TPixelFormat FormatOf(const TBmpHeader& header)
     }
 }
 
+// Four bytes of a row in the file's (little-endian) order; compilers make
+// this one load. Unchecked: a row is read whole before it is decoded.
+uint32_t Load32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 // Turns the file's rows into pixels, one row at a time.
 class TRowDecoder {
 public:
@@ -221,15 +228,21 @@ public:
             }
             break;
         }
-        case 24:
-            for (int x = 0; x < width; ++x, src += 3)
+        case 24: {
+            // A pixel's bytes B, G, R and the next one's first, read as one
+            // word; the row's last pixel may have no byte after it.
+            int x = 0;
+            for (; x + 1 < width; ++x, src += 3)
+                dst[x] = 0xFF000000u | (Load32(src) & 0xFFFFFFu);
+            if (x < width)
                 dst[x] = 0xFF000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | src[0];
             break;
+        }
         case 16:
         case 32:
             for (int x = 0; x < width; ++x) {
-                uint32_t v = FHeader.BitCount == 16 ? GetLE<uint16_t>(row, 2 * size_t(x))
-                                                    : GetLE<uint32_t>(row, 4 * size_t(x));
+                uint32_t v = FHeader.BitCount == 16 ? uint32_t(src[2 * x]) | uint32_t(src[2 * x + 1]) << 8
+                                                    : Load32(src + 4 * size_t(x));
                 if (FRgb32) {
                     dst[x] = v;  // bytes B, G, R and the fourth byte
                     FAnyAlpha |= (v >> 24) != 0;
