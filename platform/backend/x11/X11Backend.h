@@ -86,7 +86,6 @@ private:
     // Find, but null for a window that is no more.
     TWindow* Live(TNativeWindow w);
     void SetProperties(uint32_t window, const TRect& native, const std::string& title);
-    void SetSizeHints(uint32_t window, const TRect& native);
     void SetFocus(uint32_t window);
     // An active grab of the pointer reported to window; false when another
     // client keeps it.

@@ -110,15 +110,15 @@ TXConnection::TXConnection()
         std::free(reply);
     }
     // Wanted when the first window shows; answered while it is painted.
-    AskForWindowManager();
+    QueryWindowManager();
     xcb_flush(FC);
 }
 
-void TXConnection::AskForWindowManager()
+void TXConnection::QueryWindowManager()
 {
-    FWindowManagerAsked =
+    FWindowManagerQuery =
         xcb_get_property(FC, 0, Root(), Atom(aNetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
-    FWindowManagerAsking = true;
+    FWindowManagerQueried = true;
 }
 
 TXConnection::~TXConnection()
@@ -147,10 +147,10 @@ bool TXConnection::HasWindowManager()
         auto named = [](const std::vector<uint32_t>& values) {
             return values.empty() ? xcb_window_t{XCB_NONE} : xcb_window_t{values[0]};
         };
-        if (!FWindowManagerAsking)
-            AskForWindowManager();
-        FWindowManagerAsking = false;
-        const xcb_window_t check = named(ReadProperty32(FC, FWindowManagerAsked, XCB_ATOM_WINDOW));
+        if (!FWindowManagerQueried)
+            QueryWindowManager();
+        FWindowManagerQueried = false;
+        const xcb_window_t check = named(ReadProperty32(FC, FWindowManagerQuery, XCB_ATOM_WINDOW));
         FWindowManager =
             check != XCB_NONE &&
                     named(ReadProperty32(FC, check, Atom(aNetSupportingWmCheck), XCB_ATOM_WINDOW, 1)) == check
@@ -163,7 +163,7 @@ bool TXConnection::HasWindowManager()
 void TXConnection::LookAgainForWindowManager()
 {
     // A question still unanswered is as fresh as a new one.
-    if (!FWindowManagerAsking)
+    if (!FWindowManagerQueried)
         FWindowManager = -1;
 }
 

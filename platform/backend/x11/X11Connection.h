@@ -72,7 +72,7 @@ public:
     void Forget(xcb_window_t gone) { FGone.insert(gone); }
 
 private:
-    void AskForWindowManager();
+    void QueryWindowManager();
 
     xcb_connection_t* FC = nullptr;
     const xcb_screen_t* FScreen = nullptr;
@@ -80,8 +80,8 @@ private:
     xcb_atom_t FAtoms[kAtomCount] = {};
     std::string FResources;
     int FWindowManager = -1;  // not answered yet
-    bool FWindowManagerAsking = false;
-    xcb_get_property_cookie_t FWindowManagerAsked{};
+    bool FWindowManagerQueried = false;
+    xcb_get_property_cookie_t FWindowManagerQuery{};
     bool FLostSaid = false;
     std::set<std::pair<int, int>> FReported;  // error code, request
     std::set<xcb_window_t> FGone;

@@ -83,7 +83,7 @@ void TX11Backend::SetProperties(uint32_t window, const TRect& native, const std:
     std::string name = ClassName();
     std::string wmClass = name + '\0' + name + '\0';
     SetText(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
-    SetSizeHints(window, native);
+    SetFixedSizeHints(c, window, native);
     SetInputHint(c, window, true);
     SetAtoms(c, window, FX->Atom(aWmProtocols), {FX->Atom(aWmDeleteWindow)});
     const auto pid = static_cast<uint32_t>(getpid());
@@ -96,8 +96,6 @@ void TX11Backend::SetProperties(uint32_t window, const TRect& native, const std:
     const uint32_t motif[5] = {2 /* decorations */, 0, 0 /* none */, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, FX->Atom(aMotifHints), FX->Atom(aMotifHints), 32, 5, motif);
 }
-
-void TX11Backend::SetSizeHints(uint32_t window, const TRect& native) { SetFixedSizeHints(FX->C(), window, native); }
 
 void TX11Backend::DestroyWindow(TNativeWindow w)
 {
@@ -129,7 +127,7 @@ void TX11Backend::SetBounds(TNativeWindow w, const TRect& bounds)
     const TRect native = FScale.ToNative(bounds);
     const bool resized = bounds.Width() != win->Bounds.Width() || bounds.Height() != win->Bounds.Height();
     if (resized)
-        SetSizeHints(w, native);
+        SetFixedSizeHints(FX->C(), w, native);
     const uint32_t values[] = {static_cast<uint32_t>(native.Left), static_cast<uint32_t>(native.Top),
                                Extent(native.Width()), Extent(native.Height())};
     xcb_configure_window(FX->C(), w,
