@@ -97,7 +97,8 @@ TXConnection::TXConnection()
     xcb_get_property_cookie_t resources = xcb_get_property(FC, 0, Root(), XCB_ATOM_RESOURCE_MANAGER,
                                                            XCB_ATOM_STRING, 0, (1u << 20) / 4);
     // Big requests are turned on once the server says it has them (an
-    // answer of this same wait); the size they allow is taken at the first put.
+    // answer of this same wait), for a request over the core size such as
+    // a large icon; xcb reads the size they allow when one is sent.
     xcb_prefetch_maximum_request_length(FC);
     for (int i = 0; i < kAtomCount; ++i)
         if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(FC, asked[i], nullptr)) {

@@ -89,11 +89,11 @@ void TXPresenter::Put(xcb_window_t window, const TPixel* rows, int width, int x,
 {
     // A request's length counts four-byte units; its header takes six. The
     // server reads a request whole into a buffer grown for it and given
-    // back after: puts no longer than the core protocol allows, even where
-    // big requests are on, keep that buffer small and its memory warm, so
-    // that the first frame is not held up by the server's fresh pages.
-    constexpr uint32_t kCoreUnits = 65535;
-    const uint32_t units = std::min(xcb_get_maximum_request_length(FX.C()), kCoreUnits);
+    // back after: puts no longer than the core protocol allows (the size
+    // the server states at connection), even where big requests are on,
+    // keep that buffer small and its memory warm, so that the first frame
+    // is not held up by the server's fresh pages.
+    const uint32_t units = xcb_get_setup(FX.C())->maximum_request_length;
     const int perPut = std::max(1, static_cast<int>((units - 6) / static_cast<uint32_t>(width)));
     for (int done = 0; done < height; done += perPut) {
         const int n = std::min(perPut, height - done);
