@@ -37,11 +37,15 @@ await_screen() {  # picture, name, condition
   done
 }
 
-# Keys that close a window go through the server (XTEST) to the window
-# with the focus: sent to a window by id, the release would find it gone.
-# So the Esc for the high-score window waits for it to have the focus.
+# Keys that open or close a window go through the server (XTEST) to the
+# window with the focus, press and release alike. Sent to a window by id,
+# xdotool uses the server only while that window has the focus: the Esc
+# that opens the high-score window would go out as a press through the
+# server and a release beside it, and the server, holding Esc down, would
+# drop the next press. So each Esc waits for its window to have the focus.
 quit_program() {
-  xdotool key --window "$wid" Escape
+  focus_window "$wid"
+  xdotool key Escape
   local hs
   hs=$(find_window '^High Score$')
   await_focus "$hs"
